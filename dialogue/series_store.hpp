@@ -1,0 +1,76 @@
+// The series store: every loaded series, values back to back in the value
+// store (i2data) and one record of nine integers per series (i4data). Owned by
+// the main program for the whole run and handed down by reference.
+//
+// Indexing follows the program's own numbering: series k = 1..kMaxSeries,
+// value positions 1..kMaxValues.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "records/release.hpp"
+#include "records/zero_block.hpp"
+
+namespace gralvo {
+
+inline constexpr int kMaxSeries = 22000;
+inline constexpr int kMaxRings = 2100;
+inline constexpr int kMaxValues = 4620000;
+
+struct SeriesRecord {
+  std::int32_t first_index = 0;
+  std::int32_t last_index = 0;
+  std::int32_t ring_count = 0;
+  std::int32_t first_year = 0;
+  std::int32_t pith_offset = 0;
+  std::int32_t unit_divisor = 0;
+  std::int32_t last_year = 0;
+  std::int32_t first_age = 0;
+  std::int32_t last_age = 0;
+
+  // Field by its number 1..9 (the displays and writers pick the x origin of a
+  // series by field number: 8 first_age, 4 first_year).
+  std::int32_t field(int number) const;
+};
+
+class SeriesStore {
+ public:
+  explicit SeriesStore(Release release)
+      : narrow_(is_gralvo24(release)), records_(kMaxSeries + 1), values_(kMaxValues + 1) {}
+
+  SeriesRecord& record(int k) { return records_[k]; }
+  const SeriesRecord& record(int k) const { return records_[k]; }
+
+  // The stored entry at position pos (in the file's units).
+  std::int32_t entry(int pos) const { return values_[pos]; }
+  // Whether an entry can be held by this release's value store (16-bit in the
+  // earlier release).
+  bool holds(std::int64_t v) const {
+    return narrow_ ? (v >= -32768 && v <= 32767)
+                   : (v >= std::numeric_limits<std::int32_t>::min() &&
+                      v <= std::numeric_limits<std::int32_t>::max());
+  }
+  // Stores an entry; the caller has checked holds().
+  void set_entry(int pos, std::int32_t v) { values_[pos] = v; }
+
+  // The value of the ring at position pos of series k, in millimetres (or the
+  // index): the entry over the series' unit_divisor, in single precision.
+  float value(int k, int pos) const {
+    return static_cast<float>(values_[pos]) / static_cast<float>(records_[k].unit_divisor);
+  }
+
+  bool narrow() const { return narrow_; }
+
+ private:
+  bool narrow_;
+  ZeroBlock<SeriesRecord> records_;
+  ZeroBlock<std::int32_t> values_;
+};
+
+// A value times unit_divisor, the product formed in single precision and
+// truncated toward zero (how spline values and indices are stored). Values
+// beyond the 64-bit range saturate so that holds() rejects them.
+std::int64_t encode_value(float value, std::int32_t unit_divisor);
+
+}  // namespace gralvo

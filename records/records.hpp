@@ -1,0 +1,211 @@
+// The record service: every line the program writes or reads, on the console
+// or in a file, passes through here, driven by a Layout (a run-time format of
+// edit descriptors such as "(/13x,'Enter option [1-5] : ',$)").
+//
+// Conventions
+//  - Units are small integers; kConsole stands for standard input/output.
+//  - Layout texts are written exactly as the program's messages quote them.
+//    The not-equal, less-or-equal and greater-or-equal signs inside message
+//    texts are the single bytes 0xAD, 0xB2 and 0xB3 ("\xAD" etc.; close the
+//    string literal after a hex escape: "in readdec maxval \xAD" " mx: ").
+//  - A literal layout is parsed once, at its first use:
+//        static const Layout kPrompt("(/13x,'Enter option [1-5] : ',$)");
+//        io.write(kConsole, kPrompt, {});
+//  - The end of a run is an exception (RunEnd); only main catches it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gralvo {
+
+inline constexpr int kConsole = -1;
+
+// ---------------------------------------------------------------------------
+// The end of a run. Thrown by stop(), by a fatal limit (after its messages) and
+// by every unguarded failure; main() catches it, closes every unit and returns
+// `status`. `message` goes to standard error as it stands (each line of a
+// run-time error report starts with '?'); an empty message writes nothing.
+struct RunEnd {
+  int status = 0;
+  std::string message;
+};
+
+// A run-time error report: status -1 (exit status 255) and a message of lines
+// starting with "?" naming the reason, then the statement and unit.
+RunEnd run_time_error(std::string_view reason, std::string_view statement);
+
+// ---------------------------------------------------------------------------
+// A parsed layout. Immutable once built. Constructing one from a text that
+// cannot be interpreted throws the run-time error report (RunEnd, status -1).
+class Layout {
+ public:
+  explicit Layout(std::string_view text);
+  ~Layout();
+  Layout(Layout&&) noexcept;
+  Layout& operator=(Layout&&) noexcept;
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+
+  const std::string& text() const { return text_; }
+
+  struct Node;  // parsed form, private to the engine
+
+ private:
+  friend class FormatEngine;
+  std::string text_;
+  std::unique_ptr<Node> root_;
+};
+
+// ---------------------------------------------------------------------------
+// Items written: integers, reals (single or double precision), texts (written
+// with their full length, trailing blanks included) and logicals.
+class Out {
+ public:
+  enum class Kind { integer, real, dbl, text, logical };
+  Out(int v) : kind_(Kind::integer), i_(v) {}
+  Out(float v) : kind_(Kind::real), f_(v) {}
+  Out(double v) : kind_(Kind::dbl), d_(v) {}
+  Out(bool v) : kind_(Kind::logical), b_(v) {}
+  Out(const char* v) : kind_(Kind::text), s_(v) {}
+  Out(std::string_view v) : kind_(Kind::text), s_(v) {}
+  Out(const std::string& v) : kind_(Kind::text), s_(v) {}
+
+  Kind kind() const { return kind_; }
+  std::int32_t integer() const { return i_; }
+  float real() const { return f_; }
+  double dbl() const { return d_; }
+  bool logical() const { return b_; }
+  std::string_view text() const { return s_; }
+
+ private:
+  Kind kind_;
+  std::int32_t i_ = 0;
+  float f_ = 0.0f;
+  double d_ = 0.0;
+  bool b_ = false;
+  std::string_view s_;
+};
+
+// Items read: references to the program's variables. A text variable has a
+// fixed length: after the read it holds exactly `length` characters (padded
+// with blanks, or the rightmost characters kept, as the descriptor says).
+class In {
+ public:
+  enum class Kind { integer, real, dbl, text, logical };
+  In(std::int32_t& v) : kind_(Kind::integer), i_(&v) {}
+  In(float& v) : kind_(Kind::real), f_(&v) {}
+  In(double& v) : kind_(Kind::dbl), d_(&v) {}
+  In(bool& v) : kind_(Kind::logical), b_(&v) {}
+  static In text(std::string& v, int length) { return In(v, length); }
+
+  Kind kind() const { return kind_; }
+  std::int32_t& integer() const { return *i_; }
+  float& real() const { return *f_; }
+  double& dbl() const { return *d_; }
+  bool& logical() const { return *b_; }
+  std::string& text() const { return *s_; }
+  int length() const { return len_; }
+
+ private:
+  In(std::string& v, int length) : kind_(Kind::text), s_(&v), len_(length) {}
+  Kind kind_;
+  std::int32_t* i_ = nullptr;
+  float* f_ = nullptr;
+  double* d_ = nullptr;
+  bool* b_ = nullptr;
+  std::string* s_ = nullptr;
+  int len_ = 0;
+};
+
+// Which branches a read statement has. A failure without its branch ends the
+// run with the run-time error report.
+enum class Branch { none = 0, error = 1, end = 2, both = 3 };
+
+enum class ReadStatus { ok, error, end };
+
+enum class FileStatus { old_file, unknown };  // "OLD" / "UNKNOWN"
+
+struct OpenOptions {
+  FileStatus status = FileStatus::unknown;
+  bool read_only = false;
+  int record_length = 0;  // 0: none given
+};
+
+// ---------------------------------------------------------------------------
+// Internal records (a write into, or a read from, a character variable).
+// format_record pads or cuts the result to `length` characters when length>0;
+// a layout that produces several records joins them with '\n'.
+std::string format_record(const Layout& layout, std::span<const Out> items, int length = 0);
+std::string format_record(const Layout& layout, std::initializer_list<Out> items, int length = 0);
+ReadStatus read_record(std::string_view record, const Layout& layout, std::span<const In> items,
+                       Branch branches = Branch::none);
+ReadStatus read_record(std::string_view record, const Layout& layout, std::initializer_list<In> items,
+                       Branch branches = Branch::none);
+
+// ---------------------------------------------------------------------------
+class Records {
+ public:
+  // The console is read a line at a time through `in`; `out` is flushed
+  // before every read so prompts and scripted answers interleave correctly.
+  Records(std::FILE* in = stdin, std::FILE* out = stdout, std::FILE* err = stderr);
+  ~Records();
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+
+  // Formatted write of one statement (possibly several records).
+  void write(int unit, const Layout& layout, std::initializer_list<Out> items);
+  void write(int unit, const Layout& layout, std::span<const Out> items);
+  // List-directed write (a leading blank, then the items).
+  void write_list(int unit, std::initializer_list<Out> items);
+
+  // Formatted and list-directed reads. Returns ok, or error / end when the
+  // statement has that branch; otherwise the failure ends the run.
+  ReadStatus read(int unit, const Layout& layout, std::initializer_list<In> items,
+                  Branch branches = Branch::none);
+  ReadStatus read(int unit, const Layout& layout, std::span<const In> items,
+                  Branch branches = Branch::none);
+  ReadStatus read_list(int unit, std::initializer_list<In> items, Branch branches = Branch::none);
+
+  // Files. Names have their trailing blanks removed. Status "OLD" on a missing
+  // file, or a file that cannot be created, ends the run with the report.
+  void open(int unit, std::string_view name, const OpenOptions& options);
+  // Opens a file whose name is asked now: "Enter file name for OPEN on UNIT n: ".
+  void open_unnamed(int unit, const OpenOptions& options);
+  void close(int unit);  // closing a unit that is not open does nothing
+  bool is_open(int unit) const;
+  bool exists(std::string_view name) const;
+  void backspace(int unit);  // back over the record just read
+
+  // Writes the text as a line, waits for one input line and drops it.
+  void pause(std::string_view text);
+  // Ends the run: closes every file (by the exception reaching main).
+  [[noreturn]] void stop();
+  [[noreturn]] void stop(std::string_view text);
+
+  // Closes and flushes every unit (main calls this whatever way the run ends).
+  void close_all();
+
+  // Standard error of this service (for main's report of a RunEnd).
+  std::FILE* error_stream() const { return err_; }
+
+  struct Unit;
+
+ private:
+  Unit& unit_for(int unit, std::string_view statement);
+  std::FILE* in_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::map<int, std::unique_ptr<Unit>> units_;
+  std::unique_ptr<Unit> console_;
+};
+
+}  // namespace gralvo
