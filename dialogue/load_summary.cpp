@@ -1,0 +1,71 @@
+#include "dialogue/load_summary.hpp"
+
+#include <algorithm>
+
+namespace gralvo {
+
+std::string report_file_name(std::string_view raw_file_name, Release release) {
+  const std::string_view head = raw_file_name.substr(0, std::min<std::size_t>(20, raw_file_name.size()));
+  const std::size_t cut = head.find_first_of(". ");
+  std::string name(head.substr(0, cut == std::string_view::npos ? head.size() : cut));
+  name += is_gralvo24(release) ? "_VARD" : "_Gralvo";
+  name.resize(40, ' ');
+  return name;
+}
+
+void aboutit(SeriesStore& store, LoadState& s) {
+  s.ymin = 1000.0f;
+  s.ymax = -9999.0f;
+  s.iyrlast = s.agemax = s.lenmax = -9999;
+  s.iyrfirst = s.agemin = s.lenmin = 3000;
+  s.depthage = s.depthyear = s.max_age_depth3 = 0;
+  s.one_a = s.one_b = 1;
+
+  for (int k = 1; k <= s.series_count; ++k) {
+    SeriesRecord& r = store.record(k);
+    r.last_year = r.first_year + r.ring_count - 1;
+    r.first_age = r.pith_offset + 1;
+    r.last_age = r.pith_offset + r.ring_count;
+    s.iyrlast = std::max(s.iyrlast, r.last_year);
+    s.iyrfirst = std::min(s.iyrfirst, r.first_year);
+    s.lenmin = std::min(s.lenmin, r.ring_count);
+    s.lenmax = std::max(s.lenmax, r.ring_count);
+    s.agemin = std::min(s.agemin, r.first_age);
+    s.agemax = std::max(s.agemax, r.last_age);
+    for (int pos = r.first_index; pos <= r.last_index; ++pos) {
+      const float v = store.value(k, pos);
+      if (s.ymin > v) s.ymin = v;
+      if (v > s.ymax) s.ymax = v;
+    }
+  }
+  // Ages and years outside 1..kMaxRings never reach the depth tables (the
+  // load refuses such rings), so the scans stay inside them.
+  for (int a = 1; a <= std::min(s.agemax, kMaxRings); ++a) {
+    s.depthage = std::max(s.depthage, s.depth_by_age[a]);
+    if (s.depth_by_age[a] >= 3) s.max_age_depth3 = a;
+  }
+  for (int y = std::max(s.iyrfirst, 1); y <= std::min(s.iyrlast, kMaxRings); ++y) {
+    s.depthyear = std::max(s.depthyear, s.depth_by_year[y]);
+  }
+}
+
+void write_load_summary(Records& io, const LoadState& s) {
+  static const Layout k1("(/1x,'Input file =: ',a)");
+  static const Layout k2("(1x,'Contains: ',i8,' series')");
+  static const Layout k3("(1x,'Spanning the calander period ',i4,' -',i4)");
+  static const Layout k4("(1x,'Spanning bological ages ',i4,'-',i4)");
+  static const Layout k5("(1x,'Maximum age for which there are 3 or more')");
+  static const Layout k6("(1x,'growth increments is : ',i4)");
+  static const Layout k7("(1x,'For a total of ',i10,' measurements')");
+  static const Layout k8("(1x,'Ranging from Min. y = ',f8.3,' to Max. y = ',f8.3)");
+  io.write(kReportUnit, k1, {s.raw_file_name});
+  io.write(kReportUnit, k2, {s.series_count});
+  io.write(kReportUnit, k3, {s.iyrfirst, s.iyrlast});
+  io.write(kReportUnit, k4, {s.agemin, s.agemax});
+  io.write(kReportUnit, k5, {});
+  io.write(kReportUnit, k6, {s.max_age_depth3});
+  io.write(kReportUnit, k7, {s.measurement_count});
+  io.write(kReportUnit, k8, {s.ymin, s.ymax});
+}
+
+}  // namespace gralvo

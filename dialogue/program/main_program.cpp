@@ -1,0 +1,326 @@
+#include "dialogue/program/main_program.hpp"
+
+#include <memory>
+#include <string>
+
+#include "dialogue/console_settings.hpp"
+#include "dialogue/load_state.hpp"
+#include "dialogue/load_summary.hpp"
+#include "dialogue/pith_offsets.hpp"
+#include "dialogue/raw_reader.hpp"
+#include "dialogue/series_store.hpp"
+#include "dialogue/spline_loading.hpp"
+#include "displays/aligned_series_display.hpp"
+#include "records/records.hpp"
+
+#ifndef GRALVO_PLPLOT_DATA_DIR
+#define GRALVO_PLPLOT_DATA_DIR "/Applications/PLPLOT_DATA"
+#endif
+
+namespace gralvo {
+
+const char* plplot_data_directory() { return GRALVO_PLPLOT_DATA_DIR; }
+
+namespace {
+
+// Owns everything a run keeps: the series store, the main program's variables
+// and the displays with their own settings.
+class MainProgram {
+ public:
+  MainProgram(Records& io, Release release)
+      : io_(io), release_(release), store_(release), aligned_(io, release) {}
+
+  [[noreturn]] void run() {
+    if (release_ == Release::gralvo25w) set_plplot_libvar(plplot_data_directory());
+    banner();
+    ask_raw_file();
+    ask_pith_offsets();
+    io_.close(kInputUnit);
+    report_name_ = report_file_name(st_.raw_file_name, release_);
+    for (;;) {
+      load();
+      menu();  // returns for option 4: load again
+    }
+  }
+
+ private:
+  void banner();
+  void ask_raw_file();
+  void ask_pith_offsets();
+  void ask_variable();
+  void load();
+  void menu();
+  void not_available_yet();
+  [[noreturn]] void ring_range_violation(int k, const char* what, int value);
+
+  Records& io_;
+  Release release_;
+  SeriesStore store_;
+  LoadState st_;
+  RawReader reader_;
+  SplineLoading spline_;
+  AlignedSeriesDisplay aligned_;
+  std::string report_name_;
+};
+
+void MainProgram::banner() {
+  io_.write_list(kConsole, {" "});
+  static const Layout kFirst("(//1x,'This program reads in a raw ring width increment file in decadal format')");
+  io_.write(kConsole, kFirst, {});
+  if (is_gralvo24(release_)) {
+    static const Layout kLines[] = {
+        Layout("(1x,'the program then requests the user to enter some default parameters.')"),
+        Layout("(1x,'From these intiial conditions the program will process the records')"),
+        Layout("(1x,'within the increment file begining with an equal, spline detrending of')"),
+        Layout("(1x,'all records in the input file.  Depending on the which variable the user')"),
+        Layout("(1x,'wishes to work with, the raw ring widths, or the raw ring width, spline ')"),
+        Layout("(1x,'values are aligned by cambial age. The new cambially aligned splines may')"),
+        Layout("(1x,'be displayed graphically along with the distributions of sample depth.')"),
+        Layout("(/1x,'Additionally, this program will also detrend and analyse age class')"),
+        Layout("(1x,'distributions, defined again by the user, for the purpose of detecting')"),
+        Layout("(1x,'age-related low and high frequesncy trends in the data.')"),
+        Layout("(/1x,'Gralvo24d_Intel November 02, 2007')"),
+    };
+    for (const Layout& line : kLines) io_.write(kConsole, line, {});
+    return;
+  }
+  static const Layout kLines[] = {
+      Layout("(1x,'and builds cambially aligned chronologies from user specified parameters.')"),
+      Layout("(1x,'From these intiial conditions the program will analyze the chronologies')"),
+      Layout("(1x,'for the purpose of detecting age-related low and high frequesncy trends ')"),
+      Layout("(1x,'in the data.')"),
+      Layout("(/1x,'Gralvo25v3d July 18, 2009')"),
+  };
+  for (const Layout& line : kLines) io_.write(kConsole, line, {});
+}
+
+void MainProgram::ask_raw_file() {
+  static const Layout kPrompt("(/1x,'Enter raw ring width file  name : ',$)");
+  static const Layout kA("(a)");
+  static const Layout kNotFound("(//1x,'File > ',a,' < not found')");
+  static const Layout kAgain("(1x,'Please enter a new file name or terminate the program')");
+  for (;;) {
+    io_.write(kConsole, kPrompt, {});
+    io_.read(kConsole, kA, {In::text(st_.raw_file_name, 40)});
+    if (is_gralvo24(release_) || io_.exists(st_.raw_file_name)) return;
+    io_.write(kConsole, kNotFound, {st_.raw_file_name});
+    io_.write(kConsole, kAgain, {});
+  }
+}
+
+void MainProgram::ask_pith_offsets() {
+  static const Layout kQuestion("(/1x,'Is there a pith offset file ?')");
+  static const Layout kPrompt("(1x,'[t]rue-[f]alse',t28,': ',$)");
+  io_.write(kConsole, kQuestion, {});
+  io_.write(kConsole, kPrompt, {});
+  bool has_pith = false;
+  io_.read_list(kConsole, {has_pith});
+  if (has_pith) {
+    read_pith_offsets(io_, release_, store_, st_);
+  } else {
+    for (int k = 1; k <= kMaxSeries; ++k) store_.record(k).pith_offset = 0;
+  }
+}
+
+void MainProgram::not_available_yet() {
+  static const Layout kNotYet("(/13x,'This choice is not available yet in this version.')");
+  io_.write(kConsole, kNotYet, {});
+}
+
+void MainProgram::ask_variable() {
+  static const Layout kMenu[] = {
+      Layout("(/13x,'____ Data Transformation Menu ____')"),
+      Layout("(13x,'Work with raw ring-widths       [1] ')"),
+      Layout("(13x,'Work with spline trend values   [2]')"),
+      Layout("(13x,'Work with RCS detrended values  [3]')"),
+      Layout("(13x,'___________________________________')"),
+      Layout("(13x,'Enter a value between   [1-3]  : ',$)"),
+  };
+  static const Layout kRange("(/3x,'You must enter a value between 1 and 3',/)");
+  for (;;) {
+    for (const Layout& line : kMenu) io_.write(kConsole, line, {});
+    io_.read_list(kConsole, {st_.ivar});
+    if (st_.ivar < 1 || st_.ivar > 3) {
+      io_.write(kConsole, kRange, {});
+      continue;
+    }
+    if (st_.ivar == 3) {
+      not_available_yet();
+      continue;
+    }
+    break;
+  }
+  if (st_.ivar == 2) spline_.ask_bandwidth_rule(io_, st_);
+}
+
+void MainProgram::ring_range_violation(int k, const char* what, int value) {
+  static const Layout k1("(13x,'The radius ',i7,' has a ring at ',a,' ',i7,', which is outside')");
+  static const Layout k2("(13x,'the allowed range ',i4,' to ',i4,'. Program Terminating...')");
+  io_.close(kReportUnit);
+  io_.write(kConsole, k1, {k, what, value});
+  io_.write(kConsole, k2, {1, kMaxRings});
+  fatal_dimension_violation(io_);
+}
+
+void MainProgram::load() {
+  io_.open(kInputUnit, st_.raw_file_name, {FileStatus::old_file, !is_gralvo24(release_), 0});
+  ask_variable();
+
+  static const Layout kProcessing("(/1x,'Processing file ',a)");
+  static const Layout kReading("(/13x,'Reading in file ',a)");
+  io_.write(kConsole, is_gralvo24(release_) ? kReading : kProcessing, {st_.raw_file_name});
+  io_.open(kReportUnit, report_name_, {FileStatus::unknown, false, 200000});
+
+  st_.depth_by_age.fill(0);
+  st_.depth_by_year.fill(0);
+  std::int64_t value_total = 0;
+  st_.measurement_count = 0;
+  int ieof = 0;
+  int k = 1;
+  int next_free = 1;
+  std::string id(8, ' ');
+  int year = 0, n = 0, mark = 0;
+  std::vector<std::int32_t> raw(kMaxRings);
+  for (;;) {
+    reader_.readdec(io_, release_, kMaxRings, id, year, n, st_.x.data(), kInputUnit, mark, ieof, st_.title_line, k,
+                    raw.data());
+    if (ieof == 1) break;
+
+    if (k > kMaxSeries) {
+      static const Layout k1("(13x,'The number of radii ',i7,' exceeds')");
+      static const Layout k2("(13x,'the maximum allowed. ',i7,' Program Terminating...')");
+      io_.close(kReportUnit);
+      io_.write(kConsole, k1, {k});
+      io_.write(kConsole, k2, {kMaxSeries});
+      fatal_dimension_violation(io_);
+    }
+    if (n > kMaxRings) {
+      static const Layout k1("(13x,'The length of radius ',i7,' := [ ',i7,' ] exceeds')");
+      static const Layout k2("(13x,'the maximum allowed. ',i7,' Program Terminating...')");
+      io_.close(kReportUnit);
+      io_.write(kConsole, k1, {k, n});
+      io_.write(kConsole, k2, {kMaxRings});
+      fatal_dimension_violation(io_);
+    }
+    value_total += n;
+    if (value_total > kMaxValues) {
+      static const Layout k1("(13x,'The total number of measurements ',i10,' exceeds')");
+      static const Layout k2("(13x,'the maximum allowed. ',i10,' Program Terminating...')");
+      io_.close(kReportUnit);
+      io_.write(kConsole, k1, {static_cast<int>(value_total)});
+      io_.write(kConsole, k2, {kMaxValues});
+      fatal_dimension_violation(io_);
+    }
+
+    SeriesRecord& r = store_.record(k);
+    // Every ring must have a calendar year and a cambial age that the depth
+    // tables can count; a series reaching outside them ends the load.
+    if (n > 0) {
+      if (year < 1) ring_range_violation(k, "calendar year", year);
+      if (year + n - 1 > kMaxRings) ring_range_violation(k, "calendar year", kMaxRings + 1);
+      if (r.pith_offset + 1 < 1) ring_range_violation(k, "cambial age", r.pith_offset + 1);
+      if (r.pith_offset + n > kMaxRings) ring_range_violation(k, "cambial age", kMaxRings + 1);
+    }
+
+    r.first_index = next_free;
+    r.ring_count = n;
+    r.first_year = year;
+    r.last_index = r.first_index + n - 1;
+    r.unit_divisor = mark == 999 ? 100 : 1000;
+    st_.series_ids[k] = id;
+    if (st_.ivar == 2) spline_.fit_series(io_, release_, st_, k, n);
+
+    for (int j = 1; j <= n; ++j) {
+      const std::int64_t entry = st_.ivar == 2 ? encode_value(st_.spl[j - 1], r.unit_divisor) : raw[j - 1];
+      if (!store_.holds(entry)) {
+        static const Layout k1("(13x,'The radius ',i7,' has a value of ',a,' units, which the')");
+        static const Layout k2("(13x,'value store cannot hold (',i6,' to ',i6,'). Program Terminating...')");
+        io_.close(kReportUnit);
+        io_.write(kConsole, k1, {k, std::to_string(entry)});
+        io_.write(kConsole, k2, {-32768, 32767});
+        fatal_dimension_violation(io_);
+      }
+      store_.set_entry(r.first_index + j - 1, static_cast<std::int32_t>(entry));
+      ++st_.depth_by_age[r.pith_offset + j];
+      ++st_.depth_by_year[r.first_year + j - 1];
+      ++st_.measurement_count;
+    }
+    next_free = r.first_index + n;
+    ++k;
+  }
+  st_.series_count = k - 1;
+  io_.close(kInputUnit);
+  aboutit(store_, st_);
+  write_load_summary(io_, st_);
+}
+
+void MainProgram::menu() {
+  static const Layout kMenu[] = {
+      Layout("(///13x,'_____________ Main Program Menu _________________')"),
+      Layout("(13x,'Display all cambially aligned series            >[1]')"),
+      Layout("(13x,'Display all x-dated series                      >[2]')"),
+      Layout("(13x,'Display age class dotting distributions         >[3]')"),
+      Layout("(13x,'Change variable for analysis                    >[4]')"),
+      Layout("(/13x,'EXIT program                                    >[5]')"),
+      Layout("(13x,'____________________________________________________')"),
+      Layout("(/13x,'Enter option [1-5] : ',$)"),
+  };
+  static const Layout kI2("(i2)");
+  for (;;) {
+    for (const Layout& line : kMenu) io_.write(kConsole, line, {});
+    io_.read(kConsole, kI2, {st_.menu_option});
+    switch (st_.menu_option) {
+      case 1:
+      case 2:
+        aligned_.run(store_, st_, st_.x.data(), st_.spl.data());
+        break;
+      case 3:
+        not_available_yet();
+        break;
+      case 4:
+        return;
+      case 5: {
+        static const Layout kNormal("(13x,'Normal termination of program')");
+        io_.close(kReportUnit);
+        io_.write(kConsole, kNormal, {});
+        io_.stop();
+      }
+      default: {
+        static const Layout kRange("(/13x,'You must enter a value between 1 and 5')");
+        static const Layout kWait("(/13x,'Hit RETURN to continue : ',$)");
+        io_.write(kConsole, kRange, {});
+        if (is_gralvo24(release_)) break;
+        std::int32_t answer = 0;
+        do {
+          io_.write(kConsole, kWait, {});
+        } while (io_.read(kConsole, kI2, {answer}, Branch::error) != ReadStatus::ok);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int run_program(Release release, std::FILE* in, std::FILE* out, std::FILE* err) {
+  Records io(in, out, err);
+  int status = 0;
+  try {
+    auto program = std::make_unique<MainProgram>(io, release);
+    program->run();
+  } catch (const RunEnd& end) {
+    io.close_all();
+    std::fflush(out);
+    if (!end.message.empty()) {
+      std::fputs(end.message.c_str(), err);
+      if (end.message.back() != '\n') std::fputc('\n', err);
+    }
+    status = end.status;
+  }
+  io.close_all();
+  std::fflush(out);
+  std::fflush(err);
+  return status;
+}
+
+}  // namespace gralvo

@@ -1,0 +1,118 @@
+#include "dialogue/raw_reader.hpp"
+
+#include <array>
+
+namespace gralvo {
+
+namespace {
+
+constexpr int kMaxVal = 2100;
+
+// "Hit RETURN to Terminate program : " until an answer reads as an integer,
+// then the end of the run.
+[[noreturn]] void terminate_after_prompt(Records& io) {
+  static const Layout kPrompt("(13x,'Hit RETURN to Terminate program : ',$)");
+  static const Layout kI2("(i2)");
+  std::int32_t answer = 0;
+  do {
+    io.write(kConsole, kPrompt, {});
+  } while (io.read(kConsole, kI2, {answer}, Branch::error) != ReadStatus::ok);
+  io.stop();
+}
+
+}  // namespace
+
+int first_line_count(int year) {
+  const int r = year % 10;  // remainder with the sign of the year
+  if (year >= 0) return 10 - r;
+  return r == 0 ? 10 : -r;
+}
+
+const Layout& RawReader::line_layout(int count) {
+  auto it = layouts_.find(count);
+  if (it != layouts_.end()) return it->second;
+  // The layout text "(12x,  (i6))" with the field count written by "(i2)"
+  // into its columns 6-7.
+  static const Layout kI2("(i2)");
+  std::string text = "(12x,  (i6))";
+  text.replace(5, 2, format_record(kI2, {count}, 2));
+  return layouts_.emplace(count, Layout(text)).first->second;
+}
+
+void RawReader::readdec(Records& io, Release release, int mx, std::string& id, int& year, int& n, float* x,
+                        int unit, int& mark, int& ieof, std::string& title, int iser, std::int32_t* raw) {
+  if (mx != kMaxVal) {
+    static const Layout kCapacity("(/13x,'In readdec maxval \xAD" " mx: ',2i10)");
+    io.write(kConsole, kCapacity, {kMaxVal, mx});
+    if (is_gralvo24(release)) {
+      io.pause("This should not happen. Press RETURN to stop. Call the nearest programmer.");
+      io.stop();
+    }
+    static const Layout kCall("(13x,'This should not happen. Call the nearest programmer')");
+    io.write(kConsole, kCall, {});
+    terminate_after_prompt(io);
+  }
+
+  if (iser == 1) {
+    static const Layout kA("(a)");
+    if (io.read(unit, kA, {In::text(title, 80)}, Branch::end) == ReadStatus::end) {
+      ieof = 1;
+      return;
+    }
+  }
+
+  static const Layout kFirst("(a8,i4)");
+  std::string id_read;
+  std::int32_t year_read = 0;
+  if (io.read(unit, kFirst, {In::text(id_read, 8), In(year_read)}, Branch::end) == ReadStatus::end) {
+    ieof = 1;
+    return;
+  }
+  id = id_read;
+  year = year_read;
+  io.backspace(unit);
+  n = 0;
+
+  int count = first_line_count(year);
+  std::array<std::int32_t, 10> field{};
+  for (;;) {
+    const Layout& layout = line_layout(count);
+    std::array<In, 10> items{field[0], field[1], field[2], field[3], field[4],
+                             field[5], field[6], field[7], field[8], field[9]};
+    const ReadStatus status =
+        io.read(unit, layout, std::span<const In>(items.data(), static_cast<std::size_t>(count)), Branch::both);
+    if (status == ReadStatus::end) {
+      ieof = 1;
+      return;
+    }
+    if (status == ReadStatus::error) {
+      if (is_gralvo24(release)) {
+        io.write_list(kConsole, {" error reading data "});
+        io.write_list(kConsole, {" program terminating "});
+        io.stop();
+      }
+      io.write_list(kConsole, {" error reading data "});
+      static const Layout kCheck("(13x,'This should not happen. Check file format and LF')");
+      io.write(kConsole, kCheck, {});
+      terminate_after_prompt(io);
+    }
+    for (int f = 0; f < count; ++f) {
+      const std::int32_t v = field[f];
+      if (v == 999 || v == -9999) {
+        mark = v;
+        const float divisor = v == 999 ? 100.0f : 1000.0f;
+        const int stored = n < mx ? n : mx;
+        for (int j = 0; j < stored; ++j) x[j] /= divisor;
+        return;
+      }
+      ++n;
+      if (n <= mx) {
+        x[n - 1] = static_cast<float>(v);
+        if (raw) raw[n - 1] = v;
+      }
+    }
+    count = 10;
+  }
+}
+
+}  // namespace gralvo

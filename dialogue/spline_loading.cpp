@@ -1,0 +1,54 @@
+#include "dialogue/spline_loading.hpp"
+
+#include <cmath>
+
+#include "dialogue/load_summary.hpp"
+#include "dialogue/pith_offsets.hpp"
+
+namespace gralvo {
+
+int bandwidth_from_rule(int jdt, int length) {
+  if (jdt == 0) return -1;
+  if (jdt > 0) return jdt;
+  const float bw = (static_cast<float>(-jdt) / 100.0f) * static_cast<float>(length);
+  return static_cast<int>(std::lround(bw));  // halves away from zero
+}
+
+void SplineLoading::ask_bandwidth_rule(Records& io, LoadState& state) {
+  static const Layout kMenu[] = {
+      Layout("(/13x,'____ spline detrending menu ____________')"),
+      Layout("(/13x,'Enter an integer [jdt] for the bandwidth.')"),
+      Layout("(13x,'if jdt is < 0, bandwidth = (-jdt/100)*n.')"),
+      Layout("(13x,'if jdt is > 1, bandwidth = jdt.')"),
+      Layout("(13x,'if jdt is = 0, minimum-gcv bandwidth')"),
+      Layout("(13x,'               is computed by program.')"),
+      Layout("(13x,'__________________________________________')"),
+      Layout("(/13x,'Enter spline parameter          : ',$)"),
+  };
+  for (const Layout& line : kMenu) io.write(kConsole, line, {});
+  io.read_list(kConsole, {state.jdt});
+}
+
+void SplineLoading::fit_series(Records& io, Release release, LoadState& state, int k, int n) {
+  if (n < 3) {
+    static const Layout k1("(13x,'The length of radius ',i7,' := [ ',i7,' ] is less')");
+    static const Layout k2("(13x,'than 3. This is too short to spline. Program Terminating...')");
+    io.close(kReportUnit);
+    io.write(kConsole, k1, {k, n});
+    io.write(kConsole, k2, {});
+    fatal_dimension_violation(io);
+  }
+  state.spline_bandwidth = bandwidth_from_rule(state.jdt, n);
+  if (state.jdt != 0 && state.spline_bandwidth < 2) {
+    static const Layout k1("(/13x,'The spline bandwidth must be \xB3" " 2 years.')");
+    static const Layout k2("(13x,'It will be set to 2.')");
+    io.write(kConsole, k1, {});
+    io.write(kConsole, k2, {});
+    state.spline_bandwidth = 2;
+  }
+  float variance = -1.0f;
+  spline_.cgcv1(io, release, kMaxRings, n, state.x.data(), state.spl.data(), state.spline_bandwidth, variance,
+                state.work.data());
+}
+
+}  // namespace gralvo
