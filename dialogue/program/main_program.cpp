@@ -11,6 +11,7 @@
 #include "dialogue/series_store.hpp"
 #include "dialogue/spline_loading.hpp"
 #include "displays/aligned_series_display.hpp"
+#include "fitting/rcs/regional_curve.hpp"
 #include "records/records.hpp"
 
 #ifndef GRALVO_PLPLOT_DATA_DIR
@@ -51,6 +52,7 @@ class MainProgram {
   void load();
   void menu();
   void not_available_yet();
+  void show_aligned_series();
   [[noreturn]] void ring_range_violation(int k, const char* what, int value);
 
   Records& io_;
@@ -59,6 +61,7 @@ class MainProgram {
   LoadState st_;
   RawReader reader_;
   SplineLoading spline_;
+  RegionalCurve rcs_;
   AlignedSeriesDisplay aligned_;
   std::string report_name_;
 };
@@ -142,10 +145,6 @@ void MainProgram::ask_variable() {
     io_.read_list(kConsole, {st_.ivar});
     if (st_.ivar < 1 || st_.ivar > 3) {
       io_.write(kConsole, kRange, {});
-      continue;
-    }
-    if (st_.ivar == 3) {
-      not_available_yet();
       continue;
     }
     break;
@@ -252,7 +251,12 @@ void MainProgram::load() {
   io_.close(kInputUnit);
   aboutit(store_, st_);
   write_load_summary(io_, st_);
+  if (st_.ivar == 3) {
+    rcs_.gralvorcs(io_, release_, store_, st_, [this] { show_aligned_series(); });
+  }
 }
+
+void MainProgram::show_aligned_series() { aligned_.run(store_, st_, st_.x.data(), st_.spl.data()); }
 
 void MainProgram::menu() {
   static const Layout kMenu[] = {
@@ -272,7 +276,7 @@ void MainProgram::menu() {
     switch (st_.menu_option) {
       case 1:
       case 2:
-        aligned_.run(store_, st_, st_.x.data(), st_.spl.data());
+        show_aligned_series();
         break;
       case 3:
         not_available_yet();

@@ -1,0 +1,73 @@
+#include "scripted_run.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace gralvo::testing {
+
+namespace fs = std::filesystem;
+
+fs::path scratch_directory(const std::string& name) {
+  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void copy_example(const std::string& file, const fs::path& dir) {
+  fs::copy_file(fs::path(GRALVO_SOURCE_DIR) / "examples" / file, dir / file, fs::copy_options::overwrite_existing);
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+RunResult run_program(const std::string& program, const fs::path& dir, const std::string& input,
+                      const std::map<std::string, std::string>& env) {
+  const fs::path exe = fs::path(GRALVO_BINARY_DIR) / "apps" / program;
+  write_file(dir / ".stdin", input);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    setenv("GRALVO_SCREEN_DEVICE", "null", 1);
+    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    if (!freopen(".stdin", "r", stdin) || !freopen(".stdout", "w", stdout) || !freopen(".stderr", "w", stderr)) {
+      _exit(121);
+    }
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(122);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  RunResult result;
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.out = read_file(dir / ".stdout");
+  result.err = read_file(dir / ".stderr");
+  fs::remove(dir / ".stdin");
+  fs::remove(dir / ".stdout");
+  fs::remove(dir / ".stderr");
+  return result;
+}
+
+}  // namespace gralvo::testing
