@@ -1,0 +1,157 @@
+#include "dialogue/series_save.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace gralvo {
+
+namespace {
+
+constexpr int kLineLength = 73;
+constexpr int kEntriesPerLine = 10;
+
+}  // namespace
+
+void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit, std::string_view id, int n,
+              int mark) {
+  static const Layout kLine("(a8,i4,10(i6))");
+  static const Layout kPadded("(a)");
+
+  // The entries: the values in file units, then the end marker. The table
+  // holds a full series of kMaxRings values and its marker.
+  std::array<int, kMaxRings + 1> entry{};
+  n = std::clamp(n, 0, kMaxRings);
+  const float scale = mark == -9999 ? 1000.0f : 100.0f;
+  for (int i = 0; i < n; ++i) {
+    const float units = x[i] * scale;
+    entry[i] = static_cast<int>(std::lround(units));
+    if (entry[i] == 999) entry[i] = 998;  // 999 would read back as the end marker
+  }
+  entry[n] = mark;
+  const int total = n + 1;
+
+  std::vector<Out> items;
+  items.reserve(2 + kEntriesPerLine + kMaxRings);
+  auto line_items = [&](int line_year, int from, int count) {
+    items.assign({Out(id), Out(line_year)});
+    for (int i = from; i < from + count; ++i) items.emplace_back(entry[i]);
+  };
+
+  // The first line runs up to the next decade boundary.
+  const int first_count = 10 - year % 10;
+  int done = std::min(total, first_count);
+  line_items(year, 0, done);
+  io.write(unit, kLine, std::span<const Out>(items));
+
+  year += first_count;
+  while (done < total) {
+    const int count = std::min(kEntriesPerLine, total - done);
+    line_items(year, done, count);
+    const std::string buffer = format_record(kLine, std::span<const Out>(items), kLineLength);
+    io.write(unit, kPadded, {Out(buffer)});
+    done += count;
+    year += kEntriesPerLine;
+  }
+}
+
+namespace {
+
+const char* save_file_name(int selection, int save_mode) {
+  if (selection == 1) return save_mode == 8 ? "AgeAligned.raw.DEC" : "Xdated.raw.DEC";
+  return save_mode == 8 ? "AgeAligned.raw.INC" : "Xdated.raw.INC";
+}
+
+// The last position a series covers, paired with its first (field save_mode).
+int last_field(int save_mode) { return save_mode == 8 ? 9 : 7; }
+
+void write_decade_file(Records& io, const SeriesStore& store, const LoadState& state, float* work,
+                       int save_mode) {
+  for (int k = 1; k <= state.series_count; ++k) {
+    const SeriesRecord& r = store.record(k);
+    const int n = std::clamp(r.ring_count, 0, kMaxRings);
+    for (int j = 0; j < n; ++j) work[j] = store.value(k, r.first_index + j);
+    const int mark = r.unit_divisor == 100 ? 999 : -9999;
+    writeinc(io, kMaxRings, work, r.field(save_mode), kSeriesSaveUnit, state.series_ids[k], r.ring_count, mark);
+  }
+}
+
+void write_column_file(Records& io, const SeriesStore& store, const LoadState& state, int save_mode) {
+  static const Layout kAgeHeader("(1x,'AGE         N   ',21000(a9))");
+  static const Layout kYearHeader("(1x,'YEAR        N   ',21000(a9))");
+  static const Layout kRow("(1x,i4,i10,21000(1x,f8.3))");
+
+  const int count = state.series_count;
+  const bool by_age = save_mode == 8;
+  std::vector<Out> items;
+  items.reserve(static_cast<std::size_t>(std::max(count, 0)) + 2);
+  for (int k = 1; k <= count; ++k) items.emplace_back(state.series_ids[k]);
+  io.write(kSeriesSaveUnit, by_age ? kAgeHeader : kYearHeader, std::span<const Out>(items));
+
+  const int first = by_age ? state.agemin : state.iyrfirst;
+  const int last = by_age ? state.agemax : state.iyrlast;
+  const auto& depth = by_age ? state.depth_by_age : state.depth_by_year;
+  for (int t = first; t <= last; ++t) {
+    const bool indexed = t >= 0 && t < static_cast<int>(depth.size());
+    items.assign({Out(t), Out(indexed ? depth[t] : 0)});
+    for (int k = 1; k <= count; ++k) {
+      const SeriesRecord& r = store.record(k);
+      const int lo = r.field(save_mode);
+      const bool covers = lo <= t && t <= r.field(last_field(save_mode));
+      items.emplace_back(covers ? store.value(k, r.first_index + t - lo) : 0.0f);
+    }
+    io.write(kSeriesSaveUnit, kRow, std::span<const Out>(items));
+  }
+}
+
+}  // namespace
+
+void gralvowrt1(Records& io, Release release, const SeriesStore& store, const LoadState& state, float* work,
+                int save_mode) {
+  static const Layout kM1("(/13x,'******** SAVE Data Options *************')");
+  static const Layout kM2("(13x,'AGE Aligned or X-Dated Series - Decade [1]')");
+  static const Layout kM3("(13x,'AGE Aligned or X-Dated Series')");
+  static const Layout kM4("(13x,'        w/Sample Depth        - Column [2]')");
+  static const Layout kM5("(13x,'RETURN to Plot Menue                   [3]')");
+  static const Layout kM6("(13x,'*****************************************')");
+  static const Layout kPrompt("(/13x,'Enter Selection : ',$)");
+  static const Layout kI1("(i1)");
+  static const Layout kI2("(i2)");
+  static const Layout kChoose("(/13x,'Please enter a [1] [2] or [3]')");
+  static const Layout kWait("(13x,'Hit RETURN to continue : ',$)");
+  static const Layout kWaitAfterSave("(/13x,'Hit RETURN to continue : ',$)");
+  const bool earlier = is_gralvo24(release);
+
+  for (;;) {
+    for (const Layout* line : {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, &kPrompt}) io.write(kConsole, *line, {});
+    int selection = 0;
+    const bool read = io.read(kConsole, kI1, {In(selection)}, earlier ? Branch::none : Branch::error) ==
+                      ReadStatus::ok;
+    if (read && (selection == 1 || selection == 2)) {
+      io.open(kSeriesSaveUnit, save_file_name(selection, save_mode), OpenOptions{});
+      if (selection == 1) {
+        write_decade_file(io, store, state, work, save_mode);
+      } else {
+        write_column_file(io, store, state, save_mode);
+      }
+      io.close(kSeriesSaveUnit);
+      if (!earlier) {
+        int answer = 0;
+        do {
+          io.write(kConsole, kWaitAfterSave, {});
+        } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+      }
+      continue;
+    }
+    if (earlier || (read && selection == 3)) return;
+    io.write(kConsole, kChoose, {});
+    io.write(kConsole, kWait, {});
+    int answer = 0;
+    while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok) {
+    }
+  }
+}
+
+}  // namespace gralvo

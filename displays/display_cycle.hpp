@@ -1,0 +1,60 @@
+// The drawing cycle every display runs for each drawing, and the PLplot
+// helpers the displays share.
+//
+// A drawing selects the display's device, sets colour-map entries 0 and 15
+// and the background from the PlotStyle, starts the plot stream, splits the
+// page into two panels (one above the other), lets the display draw them,
+// ends the stream and puts the device back to the screen.
+//
+// Devices: "xwin" (the X11 screen window), "ps" (monochrome PostScript file),
+// "psc" (colour PostScript file). For the PostScript devices no file name is
+// set: PLplot asks "Enter graphics output file name: " on the terminal itself
+// and reads the answer from standard input.
+//
+// The environment variable GRALVO_SCREEN_DEVICE, when set and not empty,
+// names the PLplot device used in place of "xwin" for the screen (for example
+// "null" for runs without a display); the PostScript devices are never
+// replaced.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "displays/plot_style.hpp"
+#include "records/release.hpp"
+
+namespace gralvo {
+
+inline constexpr std::string_view kScreenDevice = "xwin";
+inline constexpr std::string_view kMonochromePostScript = "ps";
+inline constexpr std::string_view kColourPostScript = "psc";
+
+// The PLplot device that serves a display's device keyword.
+std::string plplot_device(std::string_view plotdev);
+
+// One drawing: plsdev, colour set-up, plinit, plssub(1, 2), `panels`, plend;
+// then `plotdev` is the screen device again. `panels` advances to each panel
+// itself (pladv(0)). Standard output is flushed before plinit so that every
+// prompt written so far stands before PLplot's own file-name prompt.
+void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& style,
+                     const std::function<void()>& panels);
+
+// PLplot works in double precision here: a polyline of single-precision
+// coordinates is widened into a reusable buffer before it is drawn.
+class PolylineBuffer {
+ public:
+  void line(std::span<const float> x, std::span<const float> y);
+  void points(std::span<const float> x, std::span<const float> y, int glyph);
+
+ private:
+  void widen(std::span<const float> x, std::span<const float> y);
+  std::vector<double> x_, y_;
+};
+
+// A text as PLplot draws it: trailing blanks of a fixed-length field removed.
+std::string plot_text(std::string_view field);
+
+}  // namespace gralvo

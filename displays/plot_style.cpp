@@ -1,0 +1,279 @@
+#include "displays/plot_style.hpp"
+
+#include <algorithm>
+
+namespace gralvo {
+
+namespace {
+
+void background_colour_list(Records& io) {
+  static const Layout k1("(/13x,'COLOR TABLE (Background Only) ____________________________')");
+  static const Layout k2("(13x,'Black(0) White(1)  USER DEFINED (2)')");
+  static const Layout k3("(13x,'___________________________________________________________',/)");
+  write_lines(io, {&k1, &k2, &k3});
+}
+
+void colour_list(Records& io) {
+  static const Layout k1("(/13x,'COLOR TABLE ______________________________________________')");
+  static const Layout k2("(13x,'White(0) Red(1)  Yellow(2)  Green(3)  Aquamarine(4) Pink(5) ')");
+  static const Layout k3("(13x,'Wheat(6)  Grey(7)  Browm(8)  Blue(9)  BlueViolet(10)')");
+  static const Layout k4("(13x,'Cyan(11)  Turquoise(12)  Magenta(13)  Salmon(14)  Black(15)')");
+  static const Layout k5("(13x,'___________________________________________________________',/)");
+  write_lines(io, {&k1, &k2, &k3, &k4, &k5});
+}
+
+int read_list_int(Records& io) {
+  int v = 0;
+  io.read_list(kConsole, {In(v)});
+  return v;
+}
+
+int read_i4(Records& io) {
+  static const Layout kI4("(i4)");
+  int v = 0;
+  io.read(kConsole, kI4, {In(v)});
+  return v;
+}
+
+float read_list_real(Records& io) {
+  float v = 0.0f;
+  io.read_list(kConsole, {In(v)});
+  return v;
+}
+
+const Layout& to_prompt() {
+  static const Layout kTo("(13x,'to > ',$)");
+  return kTo;
+}
+
+// Codes 8-19: "Change ... from: <current>", then "to > " and the new value.
+void change_real(Records& io, const Layout& heading, float& field) {
+  io.write(kConsole, heading, {field});
+  io.write(kConsole, to_prompt(), {});
+  field = read_list_real(io);
+}
+
+void change_count(Records& io, const Layout& heading, int& field, bool list_directed) {
+  io.write(kConsole, heading, {field});
+  io.write(kConsole, to_prompt(), {});
+  field = list_directed ? read_list_int(io) : read_i4(io);
+}
+
+void change_background(Records& io, Release release, PlotStyle& s) {
+  static const Layout kSelect("(/13x,'Select new BACKGROUND color [0/1/2] : ',$)");
+  static const Layout kRed("(13x,'Enter RED value [0-255] > ',$)");
+  static const Layout kGreen("(13x,'Enter GREEN value [0-255] > ',$)");
+  static const Layout kBlue("(13x,'Enter BLUE value [0-255] > ',$)");
+  const bool flagged = !is_gralvo24(release);  // the earlier release keeps no darkbg
+  io.write(kConsole, kSelect, {});
+  const int answer = read_list_int(io);
+  if (answer == 0) {
+    s.bg_red = s.bg_green = s.bg_blue = 0;
+    if (flagged) s.darkbg = 1;
+  } else if (answer == 1) {
+    const int white = is_gralvo24(release) ? 254 : 255;
+    s.bg_red = s.bg_green = s.bg_blue = white;
+    if (flagged) s.darkbg = 0;
+  } else if (answer == 2) {
+    io.write(kConsole, kRed, {});
+    s.bg_red = read_list_int(io);
+    io.write(kConsole, kGreen, {});
+    s.bg_green = read_list_int(io);
+    io.write(kConsole, kBlue, {});
+    s.bg_blue = read_list_int(io);
+    if (flagged) s.darkbg = 0;
+  }
+}
+
+// Codes 3, 5, 6 and 7 of the dot-cloud display: the class list, repeated until
+// the user quits with -1.
+void class_list_dialog(Records& io, int code, std::array<int, 56>& entries, int class_capacity,
+                       int nclass, const int* start, const int* stop) {
+  static const Layout kColourHead1("(/13x,'Select age class to color:')");
+  static const Layout kColourHead2("(13x,'[enter  0  to color all classes the same]')");
+  static const Layout kChangeHead1("(/13x,'Select age class to change:')");
+  static const Layout kChangeHead2("(13x,'[enter  0  to change all classes the same]')");
+  static const Layout kQuit("(13x,'[enter -1  to quit]',/)");
+  static const Layout kQuitSymbol("(13x,'[enter -1  to quit]  <32 = no symbol, 18 = star>',/)");
+  static const Layout kRow("(13x,'[',i3,'] ',i4,'-',i4,3x,'[',i3,'] ',i4,'-',i4)");
+  static const Layout kClassLine("(/13x,'Enter the classnum to color: ',$)");
+  static const Layout kClassSymbol("(/13x,'Enter the classnum to color : ',$)");
+  static const Layout kClassChange("(/13x,'Enter the classnum to change : ',$)");
+  static const Layout kLineColour("(13x,'Select new LINE color: [0-15] : ',$)");
+  static const Layout kSymbolColour("(13x,'Select new SYMBOL color: [0-15] : ',$)");
+  static const Layout kLineStyle("(13x,'Select new LINE style [1-8] : ',$)");
+  static const Layout kSymbolStyle("(13x,'Select new SYMBOL style [0-126] <32 = no symbol> : ',$)");
+
+  const bool colouring = code == 3 || code == 5;
+  const Layout& class_prompt = code == 3 ? kClassLine : code == 5 ? kClassSymbol : kClassChange;
+  const Layout& value_prompt =
+      code == 3 ? kLineColour : code == 5 ? kSymbolColour : code == 6 ? kLineStyle : kSymbolStyle;
+  // Class numbers beyond the settings' arrays are asked again.
+  const int highest = std::min(class_capacity, static_cast<int>(entries.size()));
+
+  for (;;) {
+    write_lines(io, {colouring ? &kColourHead1 : &kChangeHead1, colouring ? &kColourHead2 : &kChangeHead2,
+                     code == 7 ? &kQuitSymbol : &kQuit});
+    for (int r = 1; r <= (nclass + 1) / 2; ++r) {
+      const int a = 2 * r - 1, b = 2 * r;
+      io.write(kConsole, kRow, {a, start[a - 1], stop[a - 1], b, start[b - 1], stop[b - 1]});
+    }
+    io.write(kConsole, class_prompt, {});
+    const int cls = read_list_int(io);
+    if (cls == -1) return;
+    if (cls < -1 || cls > highest) continue;
+    io.write(kConsole, value_prompt, {});
+    const int value = read_i4(io);
+    if (cls == 0) {
+      const int last = std::min(nclass, highest);
+      for (int i = 1; i <= last; ++i) entries[i - 1] = value;
+    } else {
+      entries[cls - 1] = value;
+    }
+  }
+}
+
+// Codes 3 and 6 of the single-class view: entry 1 is the spline and the cloud,
+// entry 2 the error bounds.
+void fit_or_bounds_dialog(Records& io, const Layout& which1, const Layout& which2,
+                          const Layout& value_prompt, std::array<int, 56>& entries) {
+  io.write(kConsole, which1, {});
+  io.write(kConsole, which2, {});
+  const int which = read_i4(io);
+  io.write(kConsole, value_prompt, {});
+  const int value = read_i4(io);
+  if (which == 1 || which == 2) entries[which - 1] = value;
+}
+
+void single_entry_dialog(Records& io, const Layout& prompt, int& entry, bool list_directed) {
+  io.write(kConsole, prompt, {});
+  entry = list_directed ? read_list_int(io) : read_i4(io);
+}
+
+// Codes 3 (line colour) and 6 (line style): one entry for the aligned-series
+// plots, the class list for the dot clouds, spline or error bounds for one
+// class.
+void line_dialog(Records& io, int code, std::array<int, 56>& entries, int plotmode, int class_capacity,
+                 int nclass, const int* start, const int* stop) {
+  static const Layout kSeriesColour("(/13x,'Select new LINE color: [0-15] : ',$)");
+  static const Layout kSeriesStyle("(/13x,'Change LINE style: Enter a value [1-8] > ',$)");
+  static const Layout kWhichColour1("(/13x,'Change Spline Fit color   [1]')");
+  static const Layout kWhichColour2("(13x,'Change Error Bounds color [2] :',$)");
+  static const Layout kWhichStyle1("(/13x,'Change Spline Fit   [1]')");
+  static const Layout kWhichStyle2("(13x,'Change Error Bounds [2] : ',$)");
+  static const Layout kValueColour("(/13x,'Select new LINE color [0-15] : ',$)");
+  static const Layout kValueStyle("(/13x,'Select new LINE style [1-8] : ',$)");
+  const bool colour = code == 3;
+  if (plotmode == 1 || plotmode == 2) {
+    single_entry_dialog(io, colour ? kSeriesColour : kSeriesStyle, entries[0], true);
+  } else if (plotmode == 3) {
+    class_list_dialog(io, code, entries, class_capacity, nclass, start, stop);
+  } else {
+    fit_or_bounds_dialog(io, colour ? kWhichColour1 : kWhichStyle1, colour ? kWhichColour2 : kWhichStyle2,
+                         colour ? kValueColour : kValueStyle, entries);
+  }
+}
+
+// Codes 5 and 7 belong to the plots with symbols (plot modes 3 and 4); the
+// aligned-series display never passes them.
+void symbol_dialog(Records& io, int code, std::array<int, 56>& entries, int plotmode, int class_capacity,
+                   int nclass, const int* start, const int* stop) {
+  static const Layout kColour("(/13x,'Select new SYMBOL color [0-15]  : ',$)");
+  static const Layout kGlyph("(/13x,'Select new SYMBOL style [0-126] <32 = no symbol> : ',$)");
+  if (plotmode == 1 || plotmode == 2) return;
+  if (plotmode == 3) {
+    class_list_dialog(io, code, entries, class_capacity, nclass, start, stop);
+  } else {
+    single_entry_dialog(io, code == 5 ? kColour : kGlyph, entries[0], false);
+  }
+}
+
+void reset_defaults(Release release, PlotStyle& s, int plotmode, int class_capacity) {
+  const int bg = is_gralvo24(release) ? 254 : 0;
+  s.bg_red = s.bg_green = s.bg_blue = bg;
+  if (!is_gralvo24(release)) s.darkbg = 1;
+  s.frame_colour = 15;
+  s.text_colour = 15;
+  if (plotmode == 1 || plotmode == 2) {
+    s.line_style[0] = s.line_style[1] = 1;
+    s.line_colour[0] = s.line_colour[1] = s.line_colour[2] = 15;
+    s.symbol_colour[0] = 15;
+    s.symbol_code[0] = 18;
+  } else if (plotmode == 3) {
+    const int classes = std::min(class_capacity, static_cast<int>(s.line_style.size()));
+    for (int i = 1; i <= classes; ++i) {
+      s.line_style[i - 1] = 1;
+      s.symbol_code[i - 1] = 18;
+      s.line_colour[i - 1] = s.symbol_colour[i - 1] = 1 + (i - 1) % 15;
+    }
+  }
+}
+
+}  // namespace
+
+void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmode, int class_capacity,
+               int nclass, const int* start, const int* stop) {
+  static const Layout kFrame("(13x,'Select new FRAME color [0-15] : ',$)");
+  static const Layout kText("(/13x,'Select new TEXT color: [0-15] : ',$)");
+  static const Layout kXMajor("(/13x,'Change X axis major tics from: ',f6.0)");
+  static const Layout kXMinor("(/13x,'Change X axis minor tics from: ',i4)");
+  static const Layout kYMajor("(/13x,'Change Y axis major tics from: ',f6.0)");
+  static const Layout kYMinor("(/13x,'Change Y axis minor tics from: ',i4)");
+  static const Layout kZMajor("(/13x,'Change Z axis major tics from: ',f6.0)");
+  static const Layout kZMinor("(/13x,'Change Z axis minor tics from: ',i4)");
+  static const Layout kXMax("(/13x,'Change X axis MAX value from: ',f8.3)");
+  static const Layout kXMin("(/13x,'Change X axis MIN value from: ',f8.3)");
+  static const Layout kYMax("(/13x,'Change Y axis MAX value from: ',f8.3)");
+  static const Layout kYMin("(/13x,'Change Y axis MIN value from: ',f8.3)");
+  static const Layout kZMax("(/13x,'Change Z axis MAX value from: ',f8.3)");
+  static const Layout kZMin("(/13x,'Change Z axis MIN value from: ',f8.3)");
+
+  if (code == 1) background_colour_list(io);
+  if (code >= 2 && code <= 5) colour_list(io);
+
+  switch (code) {
+    case 1: change_background(io, release, s); break;
+    case 2: single_entry_dialog(io, kFrame, s.frame_colour, true); break;
+    case 3: line_dialog(io, 3, s.line_colour, plotmode, class_capacity, nclass, start, stop); break;
+    case 4: single_entry_dialog(io, kText, s.text_colour, true); break;
+    case 5: symbol_dialog(io, 5, s.symbol_colour, plotmode, class_capacity, nclass, start, stop); break;
+    case 6: line_dialog(io, 6, s.line_style, plotmode, class_capacity, nclass, start, stop); break;
+    case 7: symbol_dialog(io, 7, s.symbol_code, plotmode, class_capacity, nclass, start, stop); break;
+    case 8: change_real(io, kXMajor, s.x_major); break;
+    case 9: change_count(io, kXMinor, s.x_minor, true); break;
+    case 10: change_real(io, kYMajor, s.y_major); break;
+    case 11: change_count(io, kYMinor, s.y_minor, false); break;
+    case 12: change_real(io, kZMajor, s.z_major); break;
+    case 13: change_count(io, kZMinor, s.z_minor, false); break;
+    case 14: change_real(io, kXMax, s.x_max); break;
+    case 15: change_real(io, kXMin, s.x_min); break;
+    case 16: change_real(io, kYMax, s.y_max); break;
+    case 17: change_real(io, kYMin, s.y_min); break;
+    case 18: change_real(io, kZMax, s.z_max); break;
+    case 19: change_real(io, kZMin, s.z_min); break;
+    case 99: reset_defaults(release, s, plotmode, class_capacity); break;
+    default: break;
+  }
+}
+
+void write_lines(Records& io, std::initializer_list<const Layout*> lines) {
+  for (const Layout* line : lines) io.write(kConsole, *line, {});
+}
+
+void hit_return(Records& io, ReturnPrompt prompt) {
+  static const Layout kPlain("(/13x,'Hit RETURN to continue : ',$)");
+  static const Layout kIndented("(/13x,'  Hit RETURN to continue : ',$)");
+  static const Layout kI2("(i2)");
+  int answer = 0;
+  do {
+    io.write(kConsole, prompt == ReturnPrompt::plain ? kPlain : kIndented, {});
+  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+}
+
+void unknown_option(Records& io, ReturnPrompt prompt, bool wait) {
+  static const Layout kUnknown("(/13x,'Unknown option re-enter a valid number')");
+  io.write(kConsole, kUnknown, {});
+  if (wait) hit_return(io, prompt);
+}
+
+}  // namespace gralvo

@@ -1,0 +1,69 @@
+// Plot appearance of a display and the conventions every display shares.
+//
+// A display keeps its appearance in a PlotStyle; `plotstyle` is the one routine
+// that changes it: given an appearance code from a display's menu (1 to 19) it
+// asks for that one setting and stores the answer, given 99 it resets the
+// settings to the defaults of the caller's kind of plot. It draws nothing.
+//
+// The per-class arrays are numbered from 1 in the dialogue: element i-1 holds
+// the entry of class (or line) i.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+
+#include "records/records.hpp"
+#include "records/release.hpp"
+
+namespace gralvo {
+
+struct PlotStyle {
+  int bg_red = 0, bg_green = 0, bg_blue = 0;
+  int darkbg = 1;  // 1: black background, colour 15 white; 0: colour 15 black
+  int frame_colour = 15;
+  int text_colour = 15;
+  std::array<int, 56> line_colour{};
+  std::array<int, 56> symbol_colour{};
+  std::array<int, 56> line_style{};
+  std::array<int, 56> symbol_code{};
+  float x_major = 0.0f;
+  int x_minor = 0;
+  float y_major = 0.0f;
+  int y_minor = 0;
+  float z_major = 0.0f;
+  int z_minor = 0;
+  float x_min = 0.0f, x_max = 0.0f;
+  float y_min = 0.0f, y_max = 0.0f;
+  float z_min = 0.0f, z_max = 0.0f;
+};
+
+// The class capacity every display hands to plotstyle.
+inline constexpr int kStyleClassCapacity = 50;
+
+// Changes one setting of `style` through the console dialogue (codes 1-19) or
+// resets it to the defaults of `plotmode` (99); any other code does nothing.
+// plotmode: 1 series by cambial age, 2 series by calendar year, 3 age-class
+// dot clouds, 4 one age class. nclass, start and stop serve the class lists of
+// plot mode 3 only: start[c-1] and stop[c-1] are the ages of class c, and when
+// nclass is odd the list also shows the entry after the last class, so the
+// arrays must hold nclass+1 entries then (the class table holds 50).
+void plotstyle(Records& io, Release release, int code, PlotStyle& style, int plotmode,
+               int class_capacity, int nclass, const int* start, const int* stop);
+
+// Writes each layout (without items) as console lines, in order.
+void write_lines(Records& io, std::initializer_list<const Layout*> lines);
+
+// What a display writes and waits for when its menu gets an answer it does
+// not offer (or cannot read). The aligned-series display prompts
+// "Hit RETURN to continue : "; the dot-cloud display and the single-class
+// view put two blanks before it. Gralvo24's dot-cloud display and
+// single-class view do not wait: pass wait = false there.
+enum class ReturnPrompt { plain, indented };
+void unknown_option(Records& io, ReturnPrompt prompt, bool wait);
+
+// Writes "Hit RETURN to continue : " (plain or indented, each after an empty
+// line) and reads one "(i2)" answer, writing the prompt again while the
+// answer cannot be read; the answer is dropped.
+void hit_return(Records& io, ReturnPrompt prompt);
+
+}  // namespace gralvo
