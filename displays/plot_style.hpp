@@ -51,7 +51,7 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& style, int plo
                int class_capacity, int nclass, const int* start, const int* stop);
 
 // Writes each layout (without items) as console lines, in order.
-void write_lines(Records& io, std::initializer_list<const Layout*> lines);
+void write_console_lines(Records& io, std::initializer_list<const Layout*> lines);
 
 // What a display writes and waits for when its menu gets an answer it does
 // not offer (or cannot read). The aligned-series display prompts
