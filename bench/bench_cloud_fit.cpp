@@ -70,9 +70,26 @@ void fit_cloud(benchmark::State& state, float class_bw) {
   state.counters["bw"] = stats[0];
 }
 
+// The sort alone, the one step that is not linear in the cloud size.
+void BM_SortCloud(benchmark::State& state) {
+  static AgeClassPlanes* rdata = new AgeClassPlanes;
+  static CloudFitter* fitter = new CloudFitter;
+  gralvo::Records io;
+  const Cloud& cloud = full_cloud();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(cloud.years.begin(), cloud.years.end(), rdata->fit_x.data());
+    std::copy(cloud.values.begin(), cloud.values.end(), rdata->fit_y.data());
+    state.ResumeTiming();
+    fitter->rankrr(io, *rdata, kMaxPoints, kCloudPoints);
+    benchmark::DoNotOptimize(rdata->fit_x.data());
+  }
+}
+
 void BM_CloudFitMinimumGcv(benchmark::State& state) { fit_cloud(state, 0.0f); }
 void BM_CloudFitGivenBandwidth(benchmark::State& state) { fit_cloud(state, 30.0f); }
 
+BENCHMARK(BM_SortCloud)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloudFitMinimumGcv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloudFitGivenBandwidth)->Unit(benchmark::kMillisecond);
 

@@ -10,10 +10,7 @@
 #include <utility>
 
 #include "fitting/bandwidth.hpp"
-#if __has_include("fitting/weighted_spline.hpp")  // TEMPORARY until the weighted spline lands
 #include "fitting/weighted_spline.hpp"
-#define GRALVO_HAVE_WEIGHTED_SPLINE 1
-#endif
 
 namespace gralvo {
 
@@ -162,7 +159,6 @@ void CloudFitter::write_curve(Records& io, AgeClassPlanes& rdata, int ns, PointV
   }
 }
 
-#ifdef GRALVO_HAVE_WEIGHTED_SPLINE
 void CloudFitter::seq4pg(Records& io, Release release, AgeClassPlanes& rdata, int mmax, int ni, float tol,
                          int& ns, std::int32_t* cnt, float& bw, int& ncomp, float stats[kSplineStats]) {
   static const Layout kCapacity("(/1x,'In seq4pg mmax \xAD" " nmax: ',2i10)");
@@ -216,7 +212,5 @@ void CloudFitter::seq4pg(Records& io, Release release, AgeClassPlanes& rdata, in
     write_curve(io, rdata, ns, rdata.curve_y_bw, rdata.curve_se_bw, ncomp);
   }
 }
-
-#endif
 
 }  // namespace gralvo
