@@ -58,9 +58,7 @@ TEST(Parti, FourClassesFromTenToFifty) {
     std::array<std::int32_t, 56> ia{};
     ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 4, 10, 50, c.seed, ia.data(), 26));
     EXPECT_EQ((std::array<std::int32_t, 5>{ia[0], ia[1], ia[2], ia[3], ia[4]}), c.bounds) << "seed " << c.seed;
-    if (c.seed == 1 || c.seed == 12345) {
-      EXPECT_EQ(console.out(), count_passes_line(1));
-    }
+    EXPECT_EQ(console.out(), count_passes_line(1)) << "seed " << c.seed;
   }
 }
 
@@ -111,7 +109,7 @@ TEST(Parti, CloseToTheLimitTakesManyPasses) {
   expect_valid(ia, 10, 1, 12);
   const std::string out = console.out();
   const int passes = std::stoi(out.substr(out.find("required") + 8, 6));
-  EXPECT_GT(passes, 20) << out;
+  EXPECT_GT(passes, 100) << out;
 }
 
 TEST(Parti, ZeroCannotBeTheSmallestBoundary) {
