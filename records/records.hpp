@@ -95,6 +95,14 @@ class Out {
   std::string_view s_;
 };
 
+// A real value converted for an integer field: truncated toward zero
+// (int_item) or rounded to the nearest integer, halves away from zero
+// (nint_item). Within the 32-bit range the item is that integer; beyond it (or
+// NaN) it stays real, and an I field shows it as asterisks (1.0e10 in I4 gives
+// "****"). A real item given straight to an I field is truncated the same way.
+Out int_item(double v);
+Out nint_item(double v);
+
 // Items read: references to the program's variables. A text variable has a
 // fixed length: after the read it holds exactly `length` characters (padded
 // with blanks, or the rightmost characters kept, as the descriptor says).

@@ -1,0 +1,536 @@
+// The record service: units (console and files), formatted and list-directed
+// statements, guarded reads, pause and stop.
+#include "records/records.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "records/edit.hpp"
+#include "records/format_engine.hpp"
+
+namespace gralvo {
+
+struct Records::Unit {
+  int number = 0;
+  bool console = false;
+  std::string name;
+  std::FILE* file = nullptr;
+  bool read_only = false;
+  std::size_t record_length = 0;  // 0: none
+  enum class Op { none, read, write } last = Op::none;
+  bool at_end = false;            // the last read met the end of the file
+  bool may_go_on = false;         // the file may hold records after the position
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+namespace {
+
+constexpr std::size_t kLongestName = 1024;
+
+std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// One line of a stream without its "\n" (and "\r"); false at the end.
+bool read_line(std::FILE* f, std::string& line) {
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  const ssize_t n = ::getline(&buffer, &capacity, f);
+  if (n < 0) {
+    std::free(buffer);
+    return false;
+  }
+  line.assign(buffer, static_cast<std::size_t>(n));
+  std::free(buffer);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void put_record(std::FILE* f, std::string_view record, bool ends) {
+  if (!record.empty()) std::fwrite(record.data(), 1, record.size(), f);
+  if (ends) std::fputc('\n', f);
+}
+
+ReadStatus settle(const ReadFailure& failure, Branch branches, const std::string& statement) {
+  const int taken = static_cast<int>(branches);
+  if (failure.status == ReadStatus::error && (taken & static_cast<int>(Branch::error)) != 0) return ReadStatus::error;
+  if (failure.status == ReadStatus::end && (taken & static_cast<int>(Branch::end)) != 0) return ReadStatus::end;
+  throw run_time_error(failure.reason, statement);
+}
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// The next value of a list-directed read: a quoted text, or a word ended by
+// a blank, a comma or the end of the line. Lines are read as needed; false at
+// the end of the input.
+class ListScanner {
+ public:
+  explicit ListScanner(const FormatEngine::Next& next) : next_(next) {}
+
+  bool token(std::string& value, bool& was_quoted) {
+    for (;;) {
+      while (started_ && pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == ','))
+        ++pos_;
+      if (started_ && pos_ < line_.size()) break;
+      if (!next_(line_)) return false;
+      started_ = true;
+      pos_ = 0;
+    }
+    value.clear();
+    const char c = line_[pos_];
+    was_quoted = c == '\'' || c == '"';
+    if (was_quoted) {
+      ++pos_;
+      while (pos_ < line_.size()) {
+        if (line_[pos_] == c) {
+          if (pos_ + 1 < line_.size() && line_[pos_ + 1] == c) {
+            value.push_back(c);
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          break;
+        }
+        value.push_back(line_[pos_++]);
+      }
+      return true;
+    }
+    while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t' && line_[pos_] != ',')
+      value.push_back(line_[pos_++]);
+    return true;
+  }
+
+ private:
+  const FormatEngine::Next& next_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  bool started_ = false;
+};
+
+void read_list_items(std::span<const In> items, const FormatEngine::Next& next, std::string_view end_reason) {
+  ListScanner scanner(next);
+  std::string token;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const In& item = items[k];
+    bool was_quoted = false;
+    if (!scanner.token(token, was_quoted)) throw ReadFailure{ReadStatus::end, std::string(end_reason)};
+    auto bad = [&](const char* what) {
+      throw ReadFailure{ReadStatus::error, std::string("Bad ") + what + " \"" + token + "\" for item " +
+                                               std::to_string(k + 1) + " in list input"};
+    };
+    switch (item.kind()) {
+      case In::Kind::integer: {
+        const auto v = was_quoted ? std::nullopt : edit::integer_value(token);
+        if (!v) bad("integer");
+        item.integer() = *v;
+        break;
+      }
+      case In::Kind::real: {
+        const auto v = was_quoted ? std::nullopt : edit::float_value(token);
+        if (!v) bad("real number");
+        item.real() = *v;
+        break;
+      }
+      case In::Kind::dbl: {
+        const auto v = was_quoted ? std::nullopt : edit::double_value(token);
+        if (!v) bad("real number");
+        item.dbl() = *v;
+        break;
+      }
+      case In::Kind::logical: {
+        const auto v = was_quoted ? std::nullopt : edit::logical_value(token);
+        if (!v) bad("logical value");
+        item.logical() = *v;
+        break;
+      }
+      case In::Kind::text:
+        item.text() = edit::fit(token, item.length());
+        break;
+    }
+  }
+}
+
+std::string list_line(std::span<const Out> items) {
+  std::string line;
+  bool after_text = false;
+  for (const Out& item : items) {
+    const bool text = item.kind() == Out::Kind::text;
+    if (!(text && after_text)) line.push_back(' ');
+    switch (item.kind()) {
+      case Out::Kind::text: line.append(item.text()); break;
+      case Out::Kind::integer: line.append(edit::list_integer(item.integer())); break;
+      case Out::Kind::real: line.append(edit::list_real(item.real(), true)); break;
+      case Out::Kind::dbl: line.append(edit::list_real(item.dbl(), false)); break;
+      case Out::Kind::logical: line.push_back(item.logical() ? 'T' : 'F'); break;
+    }
+    after_text = text;
+  }
+  if (items.empty()) line.push_back(' ');
+  return line;
+}
+
+}  // namespace
+
+RunEnd run_time_error(std::string_view reason, std::string_view statement) {
+  std::string message;
+  for (std::string_view part : {reason, statement}) {
+    while (!part.empty()) {
+      const std::size_t cut = part.find('\n');
+      message += "? ";
+      message.append(part.substr(0, cut));
+      message += '\n';
+      part = cut == std::string_view::npos ? std::string_view() : part.substr(cut + 1);
+    }
+  }
+  return RunEnd{-1, message};
+}
+
+Out int_item(double v) {
+  const double t = std::trunc(v);
+  if (t >= -2147483648.0 && t <= 2147483647.0) return Out(static_cast<int>(t));
+  return Out(v);
+}
+
+Out nint_item(double v) {
+  const double r = std::round(v);
+  if (r >= -2147483648.0 && r <= 2147483647.0) return Out(static_cast<int>(r));
+  return Out(v);
+}
+
+// ---------------------------------------------------------------------------
+// Internal records.
+
+std::string format_record(const Layout& layout, std::span<const Out> items, int length) {
+  std::string result;
+  bool first = true;
+  try {
+    FormatEngine::write(layout, items, kLongestRecord, [&](std::string_view record, bool) {
+      if (!first) result.push_back('\n');
+      first = false;
+      result.append(record);
+    });
+  } catch (const LayoutFault& fault) {
+    throw run_time_error(fault.reason, "WRITE statement on an internal record");
+  }
+  if (length > 0) result = edit::fit(result, length);
+  return result;
+}
+
+std::string format_record(const Layout& layout, std::initializer_list<Out> items, int length) {
+  return format_record(layout, std::span<const Out>(items.begin(), items.size()), length);
+}
+
+ReadStatus read_record(std::string_view record, const Layout& layout, std::span<const In> items, Branch branches) {
+  // Each line of the text is one record.
+  std::size_t at = 0;
+  bool done = false;
+  const FormatEngine::Next next = [&](std::string& r) {
+    if (done) return false;
+    const std::size_t cut = record.find('\n', at);
+    r.assign(record.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+    if (cut == std::string_view::npos) {
+      done = true;
+    } else {
+      at = cut + 1;
+    }
+    return true;
+  };
+  const std::string statement = "READ statement on an internal record";
+  try {
+    FormatEngine::read(layout, items, next, "End of the internal record");
+  } catch (const ReadFailure& failure) {
+    return settle(failure, branches, statement);
+  } catch (const LayoutFault& fault) {
+    throw run_time_error(fault.reason, statement);
+  }
+  return ReadStatus::ok;
+}
+
+ReadStatus read_record(std::string_view record, const Layout& layout, std::initializer_list<In> items,
+                       Branch branches) {
+  return read_record(record, layout, std::span<const In>(items.begin(), items.size()), branches);
+}
+
+// ---------------------------------------------------------------------------
+// Units.
+
+Records::Records(std::FILE* in, std::FILE* out, std::FILE* err)
+    : in_(in), out_(out), err_(err), console_(std::make_unique<Unit>()) {
+  console_->console = true;
+  console_->number = kConsole;
+}
+
+Records::~Records() { close_all(); }
+
+Records::Unit& Records::unit_for(int unit, std::string_view statement) {
+  const auto it = units_.find(unit);
+  if (it != units_.end()) return *it->second;
+  // The console also answers to the usual numbers of standard input and output.
+  if (unit == kConsole || unit == 5 || unit == 6) return *console_;
+  // A unit used before any open is connected to the file "fort.<unit>".
+  OpenOptions options;
+  options.status = FileStatus::unknown;
+  const std::string name = "fort." + std::to_string(unit);
+  if (exists(name)) options.status = FileStatus::old_file;
+  open(unit, name, options);
+  (void)statement;
+  return *units_.at(unit);
+}
+
+namespace {
+
+std::string describe(std::string_view verb, const Records::Unit& u) {
+  std::string s(verb);
+  s += " statement on unit ";
+  if (u.console) return s + (verb == "READ" ? "5 (standard input)" : "6 (standard output)");
+  return s + std::to_string(u.number) + " (file " + quoted(u.name) + ")";
+}
+
+// Standard C streams need a positioning call between reading and writing.
+void switch_to(Records::Unit& u, Records::Unit::Op op) {
+  if (u.last != op && u.last != Records::Unit::Op::none) std::fseek(u.file, 0, SEEK_CUR);
+  u.last = op;
+}
+
+// The stream a write goes to.
+std::FILE* begin_write(Records::Unit& u, std::FILE* console) {
+  if (u.console) return console;
+  if (u.read_only) throw run_time_error("Cannot write to a file opened for reading only", describe("WRITE", u));
+  switch_to(u, Records::Unit::Op::write);
+  u.at_end = false;
+  return u.file;
+}
+
+// A write makes its record the last of a sequential file.
+void end_write(Records::Unit& u) {
+  if (u.console || !u.may_go_on) return;
+  std::fflush(u.file);
+  if (::ftruncate(::fileno(u.file), std::ftell(u.file)) != 0) {
+    throw run_time_error(std::string("Cannot shorten the file: ") + std::strerror(errno), describe("WRITE", u));
+  }
+  u.may_go_on = false;
+}
+
+}  // namespace
+
+void Records::write(int unit, const Layout& layout, std::initializer_list<Out> items) {
+  write(unit, layout, std::span<const Out>(items.begin(), items.size()));
+}
+
+void Records::write(int unit, const Layout& layout, std::span<const Out> items) {
+  Unit& u = unit_for(unit, "WRITE");
+  std::FILE* f = begin_write(u, out_);
+  const std::size_t longest = u.record_length > 0 ? u.record_length : kLongestRecord;
+  try {
+    FormatEngine::write(layout, items, longest, [f](std::string_view record, bool ends) { put_record(f, record, ends); });
+  } catch (const LayoutFault& fault) {
+    throw run_time_error(fault.reason, describe("WRITE", u));
+  }
+  end_write(u);
+}
+
+void Records::write_list(int unit, std::initializer_list<Out> items) {
+  const std::string line = list_line(std::span<const Out>(items.begin(), items.size()));
+  Unit& u = unit_for(unit, "WRITE");
+  put_record(begin_write(u, out_), line, true);
+  end_write(u);
+}
+
+ReadStatus Records::read(int unit, const Layout& layout, std::initializer_list<In> items, Branch branches) {
+  return read(unit, layout, std::span<const In>(items.begin(), items.size()), branches);
+}
+
+namespace {
+
+// The source of input records of a unit: the console, flushing the output
+// first so the prompt shows, or a file.
+FormatEngine::Next record_source(Records::Unit& u, std::FILE* in, std::FILE* out) {
+  if (u.console) {
+    return [in, out](std::string& record) {
+      std::fflush(out);
+      return read_line(in, record);
+    };
+  }
+  return [&u](std::string& record) {
+    if (u.at_end) return false;
+    switch_to(u, Records::Unit::Op::read);
+    u.may_go_on = true;
+    if (read_line(u.file, record)) return true;
+    u.at_end = true;
+    return false;
+  };
+}
+
+}  // namespace
+
+ReadStatus Records::read(int unit, const Layout& layout, std::span<const In> items, Branch branches) {
+  Unit& u = unit_for(unit, "READ");
+  const FormatEngine::Next next = record_source(u, in_, out_);
+  try {
+    FormatEngine::read(layout, items, next, u.console ? "End of input" : "End of file");
+  } catch (const ReadFailure& failure) {
+    return settle(failure, branches, describe("READ", u));
+  } catch (const LayoutFault& fault) {
+    throw run_time_error(fault.reason, describe("READ", u));
+  }
+  return ReadStatus::ok;
+}
+
+ReadStatus Records::read_list(int unit, std::initializer_list<In> items, Branch branches) {
+  Unit& u = unit_for(unit, "READ");
+  const FormatEngine::Next next = record_source(u, in_, out_);
+  try {
+    read_list_items(std::span<const In>(items.begin(), items.size()), next,
+                    u.console ? "End of input" : "End of file");
+  } catch (const ReadFailure& failure) {
+    return settle(failure, branches, describe("READ", u));
+  }
+  return ReadStatus::ok;
+}
+
+void Records::open(int unit, std::string_view name, const OpenOptions& options) {
+  const std::string file_name(trim_right(name));
+  const std::string statement = "OPEN statement on unit " + std::to_string(unit);
+  if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", statement);
+  struct stat info {};
+  const bool there = !file_name.empty() && ::stat(file_name.c_str(), &info) == 0;
+  const auto open_one = units_.find(unit);
+  if (open_one != units_.end()) {
+    const Unit& u = *open_one->second;
+    if (u.name == file_name || (there && u.device == info.st_dev && u.inode == info.st_ino)) return;
+    close(unit);
+  }
+  if (options.status == FileStatus::old_file && !there) {
+    throw run_time_error("File " + quoted(file_name) + " does not exist", statement);
+  }
+  auto u = std::make_unique<Unit>();
+  u->number = unit;
+  u->name = file_name;
+  u->record_length = options.record_length > 0 ? static_cast<std::size_t>(options.record_length) : 0;
+  u->read_only = options.read_only;
+  if (options.status == FileStatus::old_file || (options.read_only && there)) {
+    u->file = options.read_only ? nullptr : std::fopen(file_name.c_str(), "r+");
+    if (u->file == nullptr) {
+      // A file that may not be written is opened for reading only.
+      u->file = std::fopen(file_name.c_str(), "r");
+      u->read_only = true;
+    }
+    u->may_go_on = true;
+  } else {
+    u->file = std::fopen(file_name.c_str(), "w+");
+  }
+  if (u->file == nullptr) {
+    throw run_time_error("Cannot open file " + quoted(file_name) + ": " + std::strerror(errno), statement);
+  }
+  struct stat opened {};
+  if (::fstat(::fileno(u->file), &opened) == 0) {
+    if (S_ISDIR(opened.st_mode)) {
+      std::fclose(u->file);
+      throw run_time_error("Cannot open file " + quoted(file_name) + ": it is a directory", statement);
+    }
+    u->device = opened.st_dev;
+    u->inode = opened.st_ino;
+  }
+  units_[unit] = std::move(u);
+}
+
+void Records::open_unnamed(int unit, const OpenOptions& options) {
+  std::fprintf(out_, "Enter file name for OPEN on UNIT %d: ", unit);
+  std::fflush(out_);
+  std::string name;
+  if (!read_line(in_, name)) {
+    throw run_time_error("End of input while asking for a file name", "OPEN statement on unit " + std::to_string(unit));
+  }
+  if (name.size() > kLongestName) name.resize(kLongestName);
+  open(unit, name, options);
+}
+
+void Records::close(int unit) {
+  const auto it = units_.find(unit);
+  if (it == units_.end()) return;
+  std::fclose(it->second->file);
+  units_.erase(it);
+}
+
+bool Records::is_open(int unit) const { return unit == kConsole || units_.count(unit) != 0; }
+
+bool Records::exists(std::string_view name) const {
+  const std::string file_name(trim_right(name));
+  if (file_name.empty()) return false;
+  struct stat info {};
+  return ::stat(file_name.c_str(), &info) == 0;
+}
+
+void Records::backspace(int unit) {
+  const auto it = units_.find(unit);
+  if (it == units_.end()) return;
+  Unit& u = *it->second;
+  if (u.at_end) {  // back over the end of the file: the next read meets it again
+    u.at_end = false;
+    return;
+  }
+  std::fflush(u.file);
+  long pos = std::ftell(u.file);
+  if (pos <= 0) return;
+  // Back over the line end of the record just read, then to the line end
+  // before it (or the start of the file), reading the file backwards in blocks.
+  constexpr long kBlock = 4096;
+  char block[kBlock];
+  bool skipped_own_end = false;
+  long start = 0;
+  while (pos > 0) {
+    const long from = pos > kBlock ? pos - kBlock : 0;
+    std::fseek(u.file, from, SEEK_SET);
+    const std::size_t got = std::fread(block, 1, static_cast<std::size_t>(pos - from), u.file);
+    long k = static_cast<long>(got);
+    bool found = false;
+    while (k > 0) {
+      --k;
+      if (!skipped_own_end) {
+        skipped_own_end = true;
+        if (block[k] == '\n') continue;
+      }
+      if (block[k] == '\n') {
+        start = from + k + 1;
+        found = true;
+        break;
+      }
+    }
+    if (found) break;
+    pos = from;
+  }
+  std::fseek(u.file, start, SEEK_SET);
+  u.last = Unit::Op::none;
+  u.may_go_on = true;
+}
+
+void Records::pause(std::string_view text) {
+  put_record(out_, text, true);
+  std::fflush(out_);
+  std::string dropped;
+  (void)read_line(in_, dropped);
+}
+
+void Records::stop() { throw RunEnd{0, ""}; }
+
+void Records::stop(std::string_view text) {
+  if (trim_right(text).empty()) throw RunEnd{0, ""};
+  throw RunEnd{0, std::string(text)};
+}
+
+void Records::close_all() {
+  for (auto& [number, unit] : units_) std::fclose(unit->file);
+  units_.clear();
+  if (out_ != nullptr) std::fflush(out_);
+  if (err_ != nullptr) std::fflush(err_);
+}
+
+}  // namespace gralvo
