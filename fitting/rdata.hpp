@@ -29,25 +29,31 @@ namespace gralvo {
 inline constexpr int kMaxPoints = 1500000;   // points per cloud or curve
 inline constexpr int kMaxAgeClasses = 50;    // age classes
 
-// kMaxPoints single-precision values, point k at k (1-based).
-class PointVector {
+// N single-precision values, entry k at k (1-based).
+template <int N>
+class FixedVector {
  public:
-  PointVector() : v_(kMaxPoints) {}
+  FixedVector() : v_(N) {}
   float& operator()(int k) {
-    assert(k >= 1 && k <= kMaxPoints);
+    assert(k >= 1 && k <= N);
     return v_[static_cast<std::size_t>(k - 1)];
   }
   float operator()(int k) const {
-    assert(k >= 1 && k <= kMaxPoints);
+    assert(k >= 1 && k <= N);
     return v_[static_cast<std::size_t>(k - 1)];
   }
   float* data() { return v_.data(); }
   const float* data() const { return v_.data(); }
-  static constexpr int size() { return kMaxPoints; }
+  static constexpr int size() { return N; }
 
  private:
   ZeroBlock<float> v_;
 };
+
+// A point vector: point k at k.
+using PointVector = FixedVector<kMaxPoints>;
+// A class vector: class c at c.
+using ClassVector = FixedVector<kMaxAgeClasses>;
 
 // kMaxAgeClasses x kMaxPoints values, class index fastest.
 class ClassPlane {
@@ -61,24 +67,6 @@ class ClassPlane {
   float operator()(int c, int k) const { return v_[offset(c, k)]; }
   float* data() { return v_.data(); }
   const float* data() const { return v_.data(); }
-
- private:
-  ZeroBlock<float> v_;
-};
-
-// kMaxAgeClasses values, class c at c (1-based).
-class ClassVector {
- public:
-  ClassVector() : v_(kMaxAgeClasses) {}
-  float& operator()(int c) {
-    assert(c >= 1 && c <= kMaxAgeClasses);
-    return v_[static_cast<std::size_t>(c - 1)];
-  }
-  float operator()(int c) const {
-    assert(c >= 1 && c <= kMaxAgeClasses);
-    return v_[static_cast<std::size_t>(c - 1)];
-  }
-  float* data() { return v_.data(); }
 
  private:
   ZeroBlock<float> v_;
