@@ -1,0 +1,272 @@
+#include "displays/single_class_view.hpp"
+
+#include <plplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "dialogue/age_class_save.hpp"
+#include "dialogue/load_summary.hpp"
+
+namespace gralvo {
+
+namespace {
+
+constexpr int kPlotMode = 4;  // the plot-appearance dialogue of one age class
+
+std::span<const float> first(const PointVector& v, int n) {
+  return {v.data(), static_cast<std::size_t>(std::clamp(n, 0, kMaxPoints))};
+}
+
+}  // namespace
+
+void fill_class_view(AgeClassPlanes& rdata, const AgeClassTable& table, int s, PlotStyle& style) {
+  style.x_min = 9999.0f;
+  style.y_min = 9999.0f;
+  style.x_max = -9999.0f;
+  style.y_max = -9999.0f;
+  const auto widen_x = [&](float x) {
+    style.x_max = std::max(style.x_max, x);
+    style.x_min = std::min(style.x_min, x);
+  };
+  const int n_points = table.ncomp[static_cast<std::size_t>(s - 1)];
+  for (int i = 1; i <= n_points; ++i) {
+    const float year = rdata.curve_year(s, i);
+    const float value = rdata.curve_value(s, i);
+    const float upper = value + rdata.curve_se(s, i);
+    const float lower = value - rdata.curve_se(s, i);
+    rdata.work_z(i) = year;
+    rdata.curve_x(i) = value;
+    rdata.merged_y(i) = upper;
+    rdata.merged_x(i) = lower;
+    style.y_max = std::max(style.y_max, upper);
+    style.y_min = std::min(style.y_min, lower);
+    widen_x(year);
+  }
+  const int n_dots = table.ndots[static_cast<std::size_t>(s - 1)];
+  for (int i = 1; i <= n_dots; ++i) {
+    const float year = rdata.cloud_year(s, i);
+    const float value = rdata.cloud_value(s, i);
+    rdata.fit_x(i) = year;
+    rdata.fit_y(i) = value;
+    style.y_max = std::max(style.y_max, value);
+    style.y_min = std::min(style.y_min, value);
+    widen_x(year);
+  }
+
+  // Whole decades around the years (a last year on a decade gets the next
+  // one); the values rounded, with half a unit of room at the top.
+  style.x_min = style.x_min - std::fmod(style.x_min, 10.0f);
+  style.x_max = style.x_max + 10.0f - std::fmod(style.x_max, 10.0f);
+  style.y_max = std::round(style.y_max) + 0.5f;
+  style.y_min = std::round(style.y_min);
+
+  const float x_span = style.x_max - style.x_min;
+  if (x_span <= 100.0f) {
+    style.x_major = 10.0f, style.x_minor = 10;
+  } else if (x_span <= 300.0f) {
+    style.x_major = 20.0f, style.x_minor = 10;
+  } else if (x_span <= 500.0f) {
+    style.x_major = 50.0f, style.x_minor = 5;
+  } else if (x_span <= 1000.0f) {
+    style.x_major = 100.0f, style.x_minor = 10;
+  } else {
+    style.x_major = 250.0f, style.x_minor = 5;
+  }
+  const float y_span = style.y_max - style.y_min;
+  if (y_span <= 1.0f) {
+    style.y_major = 0.5f, style.y_minor = 5;
+  } else if (y_span <= 4.0f) {
+    style.y_major = 1.0f, style.y_minor = 10;
+  } else if (y_span <= 10.0f) {
+    style.y_major = 2.0f, style.y_minor = 10;
+  } else {
+    style.y_major = 2.0f, style.y_minor = 5;
+  }
+}
+
+// The class table and the user's choice, until it names a class.
+int SingleClassView::select_class(Records& io, Release release, const AgeClassPlanes& rdata,
+                                  const AgeClassTable& table) {
+  static const Layout kTitle("(/13x,'************** Select Age Class ****************')");
+  static const Layout kColumns("(13x,'  #    start    stop   inc/length spline-bandwidth')");
+  static const Layout kRow("(13x,i4,3x,i4,'  to ',i4,5x,i4,8x,i4)");
+  static const Layout kStars("(13x,'*************************************************')");
+  static const Layout kPrompt("(13x,'enter selection : ',$)");
+  static const Layout kAnswer("(i2)");
+  static const Layout kUnreadable("(/13x,'Invalid entry. Please make a new selection')");
+  static const Layout kOutOfRange1("(/13x,'ERROR you have entered an invalid number.')");
+  static const Layout kOutOfRange2("(13x,'Please enter a value between 1 - ',i3)");
+  const bool wait = !is_gralvo24(release);
+  for (;;) {
+    io.write(kConsole, kTitle, {});
+    io.write(kConsole, kColumns, {});
+    for (int i = 1; i <= table.nclass; ++i) {
+      const int start = table.start[static_cast<std::size_t>(i - 1)];
+      const int stop = table.stop[static_cast<std::size_t>(i - 1)];
+      io.write(kConsole, kRow, {i, start, stop, stop - start + 1, nint_item(rdata.class_bw(i))});
+    }
+    io.write(kConsole, kStars, {});
+    io.write(kConsole, kPrompt, {});
+    int selection = 0;
+    if (io.read(kConsole, kAnswer, {In(selection)}, Branch::error) != ReadStatus::ok) {
+      io.write(kConsole, kUnreadable, {});
+    } else if (selection < 1 || selection > table.nclass) {
+      io.write(kConsole, kOutOfRange1, {});
+      io.write(kConsole, kOutOfRange2, {table.nclass});
+    } else {
+      return selection;
+    }
+    if (wait) hit_return(io, ReturnPrompt::indented);
+  }
+}
+
+// The class line and the statistics line of class s, kept for the bottom
+// panel, and the two with their header in the report file.
+void SingleClassView::report_statistics(Records& io, const AgeClassTable& table, int s) {
+  static const Layout kClassLine("(1x,'Age Class ',i4,'  to ',i4,' INC= ',i4,' bw= ',i3)");
+  static const Layout kValuesLine("(1x,2i8,2f8.3,1x,3f8.3,i8)");
+  static const Layout kReport("(1x,3(a/))");
+  const auto& b = table.splstats[static_cast<std::size_t>(s - 1)];
+  const int start = table.start[static_cast<std::size_t>(s - 1)];
+  const int stop = table.stop[static_cast<std::size_t>(s - 1)];
+  class_line_ = format_record(kClassLine, {start, stop, stop - start + 1, nint_item(b[0])}, 256);
+  values_line_ =
+      format_record(kValuesLine, {nint_item(b[0]), nint_item(b[1]), b[2], b[3], b[4], b[5], b[6], nint_item(b[7])}, 256);
+  io.write(kReportUnit, kReport, {class_line_, stats_header_, values_line_});
+}
+
+// An appearance code on the dot-cloud display's settings, with this view's
+// own dark-background flag in place of the display's.
+void SingleClassView::appearance(Records& io, Release release, int code, PlotStyle& style,
+                                 const AgeClassTable& table) {
+  const int display_flag = style.darkbg;
+  style.darkbg = darkbg_;
+  plotstyle(io, release, code, style, kPlotMode, kStyleClassCapacity, table.nclass, table.start.data(),
+            table.stop.data());
+  darkbg_ = style.darkbg;
+  style.darkbg = display_flag;
+}
+
+void SingleClassView::draw(Release release, const AgeClassPlanes& rdata, const AgeClassTable& table,
+                           const PlotStyle& style, int ivar, int s) {
+  PlotStyle view_style = style;
+  view_style.darkbg = darkbg_;
+  const char* y_label = ivar == 1 ? "(RRW mm.)" : "(Spline mm.)";
+  const int n_points = table.ncomp[static_cast<std::size_t>(s - 1)];
+  const int n_dots = table.ndots[static_cast<std::size_t>(s - 1)];
+  draw_two_panels(release, plotdev_, view_style, [&] {
+    const PlotStyle& v = view_style;
+    pladv(0);
+    plvpor(0.1, 0.9, 0.2, 0.9);
+    plwind(v.x_min, v.x_max, v.y_min, v.y_max);
+    plcol0(v.frame_colour);
+    plbox("abcintsn", v.x_major, v.x_minor, "abcints", v.y_major, v.y_minor);
+    plcol0(v.text_colour);
+    pllab("re-dated cambial growth years", y_label, plot_text(class_line_).c_str());
+
+    plcol0(v.symbol_colour[0]);
+    polyline_.points(first(rdata.fit_x, n_dots), first(rdata.fit_y, n_dots), v.symbol_code[0]);
+    pllsty(v.line_style[1]);
+    plcol0(v.line_colour[1]);
+    polyline_.line(first(rdata.work_z, n_points), first(rdata.merged_y, n_points));
+    plcol0(v.line_colour[1]);
+    polyline_.line(first(rdata.work_z, n_points), first(rdata.merged_x, n_points));
+    pllsty(v.line_style[0]);
+    plcol0(v.line_colour[0]);
+    polyline_.line(first(rdata.work_z, n_points), first(rdata.curve_x, n_points));
+
+    pladv(0);
+    plvpor(0.1, 0.9, 0.1, 0.9);
+    plwind(1.0, 100.0, -1.5, 15.0);
+    plcol0(v.text_colour);
+    plmtex("lv", -3.0, 0.28, 0.0, plot_text(stats_header_).c_str());
+    plmtex("lv", -3.0, 0.21, 0.0, plot_text(values_line_).c_str());
+  });
+}
+
+void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table,
+                          PlotStyle& dot_cloud_style, int ivar) {
+  static const Layout kFrom("(/1x,'from Gralvoplt4 *****')");
+  static const Layout kStatsHeader("('       bw      df      gcv     msr     mse     EV      msw     nps')");
+  static const Layout kMenu1("(//13x,'********** PLOT APPEARANCE MENU ***********')");
+  static const Layout kMenu2("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')");
+  static const Layout kMenu3("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')");
+  static const Layout kMenu4("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')");
+  static const Layout kMenu5("(13x,' LINE color          [3]   MINOR ticks Z  [13]')");
+  static const Layout kMenu6("(13x,' TEXT color          [4]   Max. X         [14]')");
+  static const Layout kMenu7("(13x,' SYMBOL color        [5]   Min. X         [15]')");
+  static const Layout kMenu8("(13x,' LINE style          [6]   Max. Y         [16]')");
+  static const Layout kMenu9("(13x,' SYMBOL type         [7]   Min. Y         [17]')");
+  static const Layout kMenu10("(13x,' MAJOR ticks X       [8]   ')");
+  static const Layout kMenu11("(13x,' MINOR ticks X       [9]   ')");
+  static const Layout kMenu12("(13x,'             -PLOT OPTIONS MENU- ')");
+  static const Layout kMenu13("(13x,'                           save PLOT(b/w) [77]')");
+  static const Layout kMenu14("(13x,' VIEW CURVE FIT      [55]  save PLOT(rgb) [88] ')");
+  static const Layout kMenu15("(13x,' SAVE data           [66]  RESET options  [99]')");
+  static const Layout kMenu16("(13x,' RETURN to Dot Cloud menu [-1]  ')");
+  static const Layout kMenu17("(13x,'____________________________________________')");
+  static const Layout kPrompt("(/13x,' enter option number : ',$)");
+  static const Layout kAnswer("(i2)");
+  static const Layout* const kMenu[] = {&kMenu1,  &kMenu2,  &kMenu3,  &kMenu4,  &kMenu5,  &kMenu6,
+                                        &kMenu7,  &kMenu8,  &kMenu9,  &kMenu10, &kMenu11, &kMenu12,
+                                        &kMenu13, &kMenu14, &kMenu15, &kMenu16, &kMenu17, &kPrompt};
+
+  // With no class there is nothing to list or select.
+  if (table.nclass < 1) return;
+
+  PlotStyle& style = dot_cloud_style;
+  appearance(io, release, 99, style, table);
+  io.write(kReportUnit, kFrom, {});
+  stats_header_ = format_record(kStatsHeader, {}, 256);
+  plotdev_ = std::string(kScreenDevice);
+
+  int s = 0;
+  const auto choose = [&] {
+    s = select_class(io, release, rdata, table);
+    report_statistics(io, table, s);
+    fill_class_view(rdata, table, s, style);
+  };
+  choose();
+  draw(release, rdata, table, style, ivar, s);
+
+  for (;;) {
+    for (const Layout* line : kMenu) io.write(kConsole, *line, {});
+    int code = 0;
+    if (io.read(kConsole, kAnswer, {In(code)}, Branch::error) != ReadStatus::ok) {
+      unknown_option(io, ReturnPrompt::indented, !is_gralvo24(release));
+      continue;
+    }
+    if (code < 0) return;
+    if (code >= 1 && code <= 19) {
+      appearance(io, release, code, style, table);
+      continue;
+    }
+    switch (code) {
+      case 0:
+        break;
+      case 55:
+        choose();
+        break;
+      case 66:
+        gralvowrt3(io, rdata, table);
+        continue;
+      case 77:
+        plotdev_ = std::string(kMonochromePostScript);
+        break;
+      case 88:
+        plotdev_ = std::string(kColourPostScript);
+        break;
+      case 99:
+        appearance(io, release, 99, style, table);
+        break;
+      default:
+        unknown_option(io, ReturnPrompt::indented, !is_gralvo24(release));
+        continue;
+    }
+    draw(release, rdata, table, style, ivar, s);
+  }
+}
+
+}  // namespace gralvo
