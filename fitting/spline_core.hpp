@@ -81,10 +81,14 @@ double fit_at(const Bands& b, int n, double rho, double var, FitState& st, Resid
   st.p = p;
   st.q = q;
 
-  // Factor P*C + Q*T (LDL' with the reciprocal pivots in R(i,1)).
+  // Factor P*C + Q*T (LDL' with the reciprocal pivots in R(i,1)) and solve
+  // for u: the forward substitution of row i needs only the factor entries
+  // that row i of the factorisation has just made, so both run in one pass.
   double f = ZERO, g = ZERO, h = ZERO;
   b.R(0, 1) = ZERO;
   b.R(1, 1) = ZERO;
+  b.U(0) = ZERO;
+  b.U(1) = ZERO;
   for (int i = 2; i <= n - 1; ++i) {
     b.R(i - 2, 3) = g * b.R(i - 2, 1);
     b.R(i - 1, 2) = f * b.R(i - 1, 1);
@@ -92,12 +96,8 @@ double fit_at(const Bands& b, int n, double rho, double var, FitState& st, Resid
     f = p * b.C(i, 2) + q * b.T(i, 2) - h * b.R(i - 1, 2);
     g = h;
     h = p * b.C(i, 3);
+    b.U(i) = b.A(i) - b.R(i - 1, 2) * b.U(i - 1) - b.R(i - 2, 3) * b.U(i - 2);
   }
-
-  // Solve for u.
-  b.U(0) = ZERO;
-  b.U(1) = ZERO;
-  for (int i = 2; i <= n - 1; ++i) b.U(i) = b.A(i) - b.R(i - 1, 2) * b.U(i - 1) - b.R(i - 2, 3) * b.U(i - 2);
   b.U(n) = ZERO;
   b.U(n + 1) = ZERO;
   for (int i = n - 1; i >= 2; --i) b.U(i) = b.R(i, 1) * b.U(i) - b.R(i, 2) * b.U(i + 1) - b.R(i, 3) * b.U(i + 2);
