@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,7 +48,7 @@ class UnitSplineTest : public ::testing::Test {
 
 TEST_F(UnitSplineTest, SineOfPeriodTenAtBandwidthTenKeepsHalfItsAmplitude) {
   std::vector<float> y(400);
-  for (int i = 1; i <= 400; ++i) y[i - 1] = static_cast<float>(std::sin(2.0 * M_PI * i / 10.0));
+  for (int i = 1; i <= 400; ++i) y[i - 1] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / 10.0));
   const UnitFit f = fit(y, 10);
   EXPECT_EQ(f.ibw, 10);
   EXPECT_EQ(spline.fit_count(), 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,7 +196,7 @@ TEST(WeightedSpline, AtBandwidthTenFollowsTheUnitSpline) {
   std::vector<float> values(UnitSpline::kMaxValues, 0.0f), ys(UnitSpline::kMaxValues), se(UnitSpline::kMaxValues);
   Points p;
   for (int i = 1; i <= n; ++i) {
-    values[i - 1] = static_cast<float>(std::sin(2.0 * M_PI * i / 10.0) + 0.01 * i + std::cos(i / 17.0));
+    values[i - 1] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / 10.0) + 0.01 * i + std::cos(i / 17.0));
     p.x.push_back(i);
     p.f.push_back(values[i - 1]);
     p.dy.push_back(1.0);
