@@ -1,0 +1,491 @@
+#include "displays/class_dialogs.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "dialogue/load_summary.hpp"
+#include "displays/plot_style.hpp"
+
+namespace gralvo {
+
+namespace {
+
+// Writes a notice and the plain "Hit RETURN" prompt, both again while the
+// answer cannot be read; the answer is dropped.
+void notice_and_wait(Records& io, const Layout& notice, std::initializer_list<Out> items) {
+  static const Layout kHit("(/13x,'Hit RETURN to continue : ',$)");
+  static const Layout kI2("(i2)");
+  int answer = 0;
+  do {
+    io.write(kConsole, notice, items);
+    io.write(kConsole, kHit, {});
+  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+}
+
+// A prompt followed by a guarded "(i2)" read, the prompt again while the
+// answer cannot be read; the answer is dropped.
+void wait_with(Records& io, const Layout& prompt) {
+  static const Layout kI2("(i2)");
+  int answer = 0;
+  do {
+    io.write(kConsole, prompt, {});
+  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+}
+
+bool read_logical(Records& io) {
+  bool answer = false;
+  io.read_list(kConsole, {In(answer)});
+  return answer;
+}
+
+int read_list_int(Records& io) {
+  int v = 0;
+  io.read_list(kConsole, {In(v)});
+  return v;
+}
+
+int read_i4(Records& io) {
+  static const Layout kI4("(i4)");
+  int v = 0;
+  io.read(kConsole, kI4, {In(v)});
+  return v;
+}
+
+// One character, the first of the line (blank for an empty line).
+char read_letter(Records& io) {
+  static const Layout kA1("(a1)");
+  std::string answer;
+  io.read(kConsole, kA1, {In::text(answer, 1)});
+  return answer.empty() ? ' ' : answer[0];
+}
+
+const Layout& warning_heading() {
+  static const Layout kWarning("(/13x,'* WARNING *')");
+  return kWarning;
+}
+
+const Layout& confirm_heading() {
+  static const Layout kConfirm("(/13x,'Confirm Age Class Definitions :',)");
+  return kConfirm;
+}
+
+const Layout& is_this_ok() {
+  static const Layout kOk("(/13x, 'Is this ok? [t]rue or [f]alse : ',$)");
+  return kOk;
+}
+
+void too_many_classes(Records& io) {
+  static const Layout kGreater("(13x,'Classnum is greater than ',i4)");
+  io.write(kConsole, warning_heading(), {});
+  io.write(kConsole, kGreater, {kMaxAgeClasses});
+  hit_return(io, ReturnPrompt::plain);
+}
+
+}  // namespace
+
+void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
+                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass) {
+  static const Layout kCount1("(//13x,'Enter number of random age classes to create.')");
+  static const Layout kCount2("(13x,'Value cannot exceed [',i2,']   : ',$)");
+  static const Layout kCountHigh1("(/13x,'WARNING. Number of age classes requested exceeds')");
+  static const Layout kCountHigh2("(13x,'maximum allowed [',i2,']')");
+  static const Layout kStart("(/13x,'Enter minimum start age. Must be in the range of')");
+  static const Layout kStop("(/13x,'Enter maximum stop age.  Must be in the range of')");
+  static const Layout kRange("(13x,'[',i4,',',i4,'] : ',$)");
+  static const Layout kStartBad1("(/13x,'WARNING. Minimum start age must be greater than [',i2,']')");
+  static const Layout kStartBad2("(13x,'and less than [',i2,']')");
+  static const Layout kStopBad1("(/13x,'WARNING. Maximum age must be less than [',i2,']')");
+  static const Layout kStopBad2("(13x,'and greater than [',i2,']')");
+  static const Layout kSeed("(/13x,'Enter seed for random number generator [any integer] : ',$)");
+  static const Layout kNoRoom1("(/13x,'WARNING. ',i2,' random age classes cannot be drawn')");
+  static const Layout kNoRoom2("(13x,'between the ages ',i4,' and ',i4,'; that range holds')");
+  static const Layout kNoRoom3("(13x,'at most ',i4,' classes. Enter the values again.')");
+  constexpr int kPartitionCapacity = 51;
+
+  for (;;) {
+    for (;;) {
+      io.write(kConsole, kCount1, {});
+      io.write(kConsole, kCount2, {max_classes});
+      nclass = read_list_int(io);
+      if (nclass <= max_classes) break;
+      io.write(kConsole, kCountHigh1, {});
+      io.write(kConsole, kCountHigh2, {max_classes});
+    }
+    int first = 0;
+    for (;;) {
+      io.write(kConsole, kStart, {});
+      io.write(kConsole, kRange, {agemin, agemax});
+      first = read_list_int(io);
+      if (first >= agemin && first <= agemax) break;
+      io.write(kConsole, kStartBad1, {agemin});
+      io.write(kConsole, kStartBad2, {agemax});
+    }
+    int last = 0;
+    for (;;) {
+      io.write(kConsole, kStop, {});
+      io.write(kConsole, kRange, {first + 1, agemax});
+      last = read_list_int(io);
+      if (last <= agemax && last >= first) break;
+      io.write(kConsole, kStopBad1, {agemax});
+      io.write(kConsole, kStopBad2, {first + 1});
+    }
+    io.write(kConsole, kSeed, {});
+    const int seed = read_list_int(io);
+
+    std::array<std::int32_t, 56> boundaries{};
+    if (random.parti(io, release, kPartitionCapacity, nclass, first, last, seed, boundaries.data(), unit)) {
+      for (int k = 1; k <= nclass; ++k) {
+        start[k - 1] = boundaries[k - 1];
+        stop[k - 1] = boundaries[k];
+      }
+      return;
+    }
+    // The inner boundaries are distinct ages from first to last-1 (0 cannot
+    // be the smallest), so the range holds one class more than it has such
+    // ages. Asking again is the only way on: the draw could never finish.
+    const std::int64_t inner = first == 0 ? std::int64_t{last} - 1 : std::int64_t{last} - first;
+    const int most = static_cast<int>(std::clamp<std::int64_t>(inner + 1, 0, 9999));
+    io.write(kConsole, kNoRoom1, {nclass});
+    io.write(kConsole, kNoRoom2, {first, last});
+    io.write(kConsole, kNoRoom3, {most});
+  }
+}
+
+ClassDialogs::ClassDialogs(Records& io, Release release, RandomStream& random)
+    : io_(io), release_(release), random_(random) {}
+
+void ClassDialogs::explain(const ClassDialogInputs& in, bool write_heading) {
+  static const Layout kHeading("(//1x,'Dot-Cloud Construction *********************')");
+  static const Layout kHeading24("(/1x,'Dot-Cloud Construction *********************')");
+  static const Layout k1("(/13x,'The age class distributions for this data set range')");
+  static const Layout k1_24("(//13x,'The age class distributions for this data set range')");
+  static const Layout k2("(13x,'from ',i2,' to ',i4,'. ')");
+  static const Layout k3("(/13x'To define the number of age classes and their sizes for  ')");
+  static const Layout k4("(13x,'dotting you may choose one of three modes,')");
+  static const Layout k5("(/13x,'[r]andom',/13x,'[a]utomatic',/13x,'[m]anual.')");
+  static const Layout k6("(/13x,'Using the RANDOM mode you need to enter: ')");
+  static const Layout k7("(/13x,'[1] the start age of the youngest age class,')");
+  static const Layout k8("(13x,'[2] the stop age of the oldest age class,')");
+  static const Layout k9("(13x,'[3] the number of random age classes to create.')");
+  static const Layout k10("(13x,'[4] a random number seed.')");
+  static const Layout k11("(/13x,'Using the AUTOMATIC mode you need to enter: ')");
+  static const Layout k12("(/13x,'[1] the start age of the youngest age class,')");
+  static const Layout k13("(13x,'[2] the stop age of the youngest age class,')");
+  static const Layout k14("(13x,'  {all the classes will have this same size.}')");
+  static const Layout k15("(13x,'[3] the increment between all classes starting age.')");
+  static const Layout k16("(13x,'[4] the age to stop defining age classes.')");
+  static const Layout k17("(13x,'    (this will depend on the data sample.')");
+  static const Layout k18("(13x,'     depth all dot clouds must have more  ')");
+  static const Layout k19("(13x,'     than 3 data point to fit a spline)')");
+  static const Layout k20("(/13x,'Using the MANUAL mode you will need to enter:')");
+  static const Layout k21("(/13x,'[1] the number of age classes you wish to plot.')");
+  static const Layout k22("(13x,'[2] the start age and the stop age of each age class.')");
+  static const Layout k23("(/13x,'Select the mode to define your age classes.')");
+  static const Layout k24("(/13x,'Enter either [r]andom [a]utomatic or [m]anual  :  ',$)");
+
+  const bool earlier = is_gralvo24(release_);
+  if (write_heading) io_.write(kReportUnit, earlier ? kHeading24 : kHeading, {});
+  io_.write(kConsole, earlier ? k1_24 : k1, {});
+  io_.write(kConsole, k2, {in.agemin, in.agemax});
+  write_console_lines(io_, {&k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17, &k18,
+                    &k19, &k20, &k21, &k22, &k23, &k24});
+}
+
+ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogInputs& in, bool write_heading) {
+  static const Layout kWrongMode("(//13x,'* WARNING *')");
+  static const Layout kWrongMode2("(13x,'You must enter an r or a or m')");
+  const bool earlier = is_gralvo24(release_);
+  for (;;) {
+    explain(in, write_heading);
+    switch (read_letter(io_)) {
+      case 'a':
+      case 'A':
+        if (automatic(table, in)) return Mode::automatic;
+        write_heading = !earlier;
+        break;
+      case 'm':
+      case 'M':
+        // The earlier release keeps the manual mode after a rejected table.
+        while (!manual(table, in)) {
+          if (!earlier) break;
+        }
+        if (earlier) return Mode::manual;
+        write_heading = true;
+        break;
+      case 'r':
+      case 'R':
+        gralvoparti(io_, release_, random_, 26, kMaxAgeClasses, in.agemin, in.agemax, table.start, table.stop,
+                    table.nclass);
+        return Mode::random;
+      default:
+        io_.write(kConsole, kWrongMode, {});
+        io_.write(kConsole, kWrongMode2, {});
+        hit_return(io_, ReturnPrompt::plain);
+        write_heading = true;
+        break;
+    }
+  }
+}
+
+bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) {
+  static const Layout kStart("(/13x,'Enter the start age in the range [',i4,',',i4,']: ',$)");
+  static const Layout kStop("(13x,'Enter the stop age in the range  [',i4,',',i4,']: ',$)");
+  static const Layout kStopWarning("(/13x,'* WARNING * ')");
+  static const Layout kStopBelow("(13x,'STOP age may not be less then the START age.')");
+  static const Layout kReenter("(/13x,'Hit RETURN to re-enter stop and start ages : ',$)");
+  static const Layout kIncrement("(/13x,'Enter the age increment                     : ',$)");
+  static const Layout kIncrementRange("(/13x,'You must enter a value between 1 and ',i4)");
+  static const Layout kTerminal("(/13x,'Enter the terminal age limit. (must be < ',i4,') : ',$)");
+  static const Layout kTerminalRange("(/13x,'You must enter a value between ',i4,' and ',i4)");
+  static const Layout kNegative("(13x,'Classnum is negative.')");
+  static const Layout kI4("(i4)");
+  static const Layout kNumber("(//13x,'Number of age classes = ',i4)");
+  static const Layout kInitial("(/13x, 'Initial start age     = ',i4)");
+  static const Layout kFinal("(13x,  'Final end age         = ',i4)");
+  static const Layout kIncrementIs("(13x,  'Increment             = ',i4)");
+
+  const int depth = in.max_age_depth3;
+  automode_ = 1;
+  int first_start = 0, first_stop = 0, increment = 0, terminal = 0;
+  for (;;) {
+    io_.write(kConsole, kStart, {in.agemin, in.agemax});
+    first_start = read_i4(io_);
+    io_.write(kConsole, kStop, {first_start, in.agemax});
+    first_stop = read_i4(io_);
+    if (first_stop < first_start) {
+      io_.write(kConsole, kStopWarning, {});
+      io_.write(kConsole, kStopBelow, {});
+      wait_with(io_, kReenter);
+      continue;
+    }
+    for (;;) {
+      io_.write(kConsole, kIncrement, {});
+      if (io_.read(kConsole, kI4, {In(increment)}, Branch::error) == ReadStatus::ok && increment >= 1 &&
+          increment <= depth) {
+        break;
+      }
+      notice_and_wait(io_, kIncrementRange, {depth});
+    }
+    for (;;) {
+      io_.write(kConsole, kTerminal, {depth});
+      if (io_.read(kConsole, kI4, {In(terminal)}, Branch::error) == ReadStatus::ok && terminal <= depth) break;
+      // No lower bound is enforced: a terminal age below the first stop age
+      // gives one class or none through the count. The message names that
+      // first stop age, the smallest terminal age that ends a whole class.
+      notice_and_wait(io_, kTerminalRange, {first_stop, depth});
+    }
+    table.nclass = (terminal - first_stop) / increment + 1;
+    if (table.nclass < 0) {
+      io_.write(kConsole, warning_heading(), {});
+      io_.write(kConsole, kNegative, {});
+      hit_return(io_, ReturnPrompt::plain);
+      continue;
+    }
+    if (table.nclass > kMaxAgeClasses) {
+      too_many_classes(io_);
+      continue;
+    }
+    break;
+  }
+
+  table.start[0] = first_start;
+  table.stop[0] = first_stop;
+  table.size[0] = increment;
+  for (int c = 2; c <= table.nclass; ++c) {
+    table.start[c - 1] = table.start[c - 2] + increment;
+    table.stop[c - 1] = table.stop[c - 2] + increment;
+    table.size[c - 1] = increment;
+  }
+
+  if (!is_gralvo24(release_)) io_.write(kConsole, confirm_heading(), {});
+  io_.write(kConsole, kNumber, {table.nclass});
+  io_.write(kConsole, kInitial, {table.start[0]});
+  // Without classes the end age shown is that of the first class as typed.
+  io_.write(kConsole, kFinal, {table.stop[std::max(table.nclass, 1) - 1]});
+  io_.write(kConsole, kIncrementIs, {increment});
+  io_.write(kConsole, is_this_ok(), {});
+  return read_logical(io_);
+}
+
+int ClassDialogs::read_manual_count() {
+  static const Layout kCount("(/13x,'Enter the number of age classes to plot  :  ',$)");
+  for (;;) {
+    io_.write(kConsole, kCount, {});
+    const int count = read_list_int(io_);
+    if (count <= kMaxAgeClasses) return count;
+    too_many_classes(io_);
+  }
+}
+
+void ClassDialogs::read_manual_class(AgeClassTable& table, const ClassDialogInputs& in, int c) {
+  static const Layout kStart("(13x,'Enter the starting age [must be >= ',i4,']')");
+  static const Layout kStop("(13x,'Enter the stopping age [must be <= ',i4,']')");
+  static const Layout kForClass("(13x,'for age class ',i3,' : ',$)");
+  static const Layout kStartLow("(13x,'The starting age must be >= ',i4)");
+  static const Layout kStopBad1("(13x,'The stop age must be >= the starting age ')");
+  static const Layout kStopBad2("(13x,'and <=',i4,'.')");
+
+  int& start = table.start[c - 1];
+  int& stop = table.stop[c - 1];
+  bool ask_start = true;
+  for (;;) {
+    if (ask_start) {
+      io_.write(kConsole, kStart, {in.agemin});
+      io_.write(kConsole, kForClass, {c});
+      start = read_i4(io_);
+      if (start < in.agemin) {
+        io_.write(kConsole, warning_heading(), {});
+        io_.write(kConsole, kStartLow, {in.agemin});
+        hit_return(io_, ReturnPrompt::plain);
+        continue;
+      }
+    }
+    io_.write(kConsole, kStop, {in.agemax});
+    io_.write(kConsole, kForClass, {c});
+    stop = read_i4(io_);
+    if (stop >= start && stop <= in.agemax) break;
+    io_.write(kConsole, warning_heading(), {});
+    io_.write(kConsole, kStopBad1, {});
+    io_.write(kConsole, kStopBad2, {in.agemax});
+    hit_return(io_, ReturnPrompt::plain);
+    // A start age beyond the largest age leaves no stop age to accept: the
+    // start age is asked again then; otherwise only the stop age.
+    ask_start = start > in.agemax;
+  }
+  table.size[c - 1] = stop - start + 1;
+}
+
+bool ClassDialogs::manual(AgeClassTable& table, const ClassDialogInputs& in) {
+  static const Layout k1("(/13x,'In manual mode you may select up to ',i3,' age ')");
+  static const Layout k2("(13x,'classes to plot. to use this method:',/)");
+  static const Layout k3("(13x,'[1] enter the number of age classes to plot. ')");
+  static const Layout k4("(13x,'[2] enter the starting age for each age class')");
+  static const Layout k5("(13x,'[3] enter the stopping age of each class.')");
+  static const Layout k6("(/13x,'  EXAMPLE: a starting age of 30 and an ending')");
+  static const Layout k7("(13x,'age of 40 would define an age class size of 11 from')");
+  static const Layout k8("(13x,'30 to 40.')");
+  static const Layout k9("(13x,'To analyze just one age class of one years cambial')");
+  static const Layout k10("(13x,'growth, enter the same starting and ending age.')");
+  static const Layout kEmpty("()");
+  static const Layout kReport("(/1x,'*** manual mode age class selectioin ***')");
+  static const Layout kHeading24("(//13x,' Manual Age Class Selections: ')");
+  static const Layout kColumns("(/13x,'  #    start   stop   size')");
+  static const Layout kRow("(13x,i4,3x,i4,' to ',i4,3x,i4)");
+
+  automode_ = 0;
+  io_.write(kConsole, k1, {kMaxAgeClasses});
+  write_console_lines(io_, {&k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10});
+  // A count below 1 defines no class.
+  table.nclass = std::max(read_manual_count(), 0);
+  io_.write(kConsole, kEmpty, {});
+  io_.write(kReportUnit, kReport, {});
+  for (int c = 1; c <= table.nclass; ++c) read_manual_class(table, in, c);
+
+  io_.write(kConsole, is_gralvo24(release_) ? kHeading24 : confirm_heading(), {});
+  io_.write(kConsole, kColumns, {});
+  for (int c = 1; c <= table.nclass; ++c) {
+    io_.write(kConsole, kRow, {c, table.start[c - 1], table.stop[c - 1], table.size[c - 1]});
+  }
+  io_.write(kConsole, is_this_ok(), {});
+  return read_logical(io_);
+}
+
+void ClassDialogs::spline_options(AgeClassTable& table) {
+  static const Layout k1("(//13x,'To specify the bandwidths for splining DOT clouds')");
+  static const Layout k2("(13x,'you may choose one of two modes:')");
+  static const Layout k3("(/13x,'[a]utomatic or [m]anual.')");
+  static const Layout k4("(/13x,'In AUTOMATIC mode you need to select only one')");
+  static const Layout k5("(13x,'bandwidth.')");
+  static const Layout k6("(/13x,'In MANUAL mode you will need to select a bandwidth')");
+  static const Layout k7("(13x,'for each age class cloud defined previously.',/)");
+  static const Layout k8("(/13x,'Enter [a]utomatic or [m]anual   :   ',$)");
+  static const Layout kWrong("(13x,'You must enter an a or m')");
+  static const Layout kMenu1("(/13x,'________ Spline Detrending Menu ________')");
+  static const Layout kMenu2("(/13x,'Enter an integer [jdt] for the bandwidth.')");
+  static const Layout kMenu3("(13x,'if jdt is < 0, bandwidth = (-jdt/100)*n.')");
+  static const Layout kMenu4("(13x,'if jdt is > 1, bandwidth = jdt.')");
+  static const Layout kMenu5("(13x,'if jdt is = 0, minimum-gcv bandwidth')");
+  static const Layout kMenu6("(13x,'               is computed by program.')");
+  static const Layout kMenu7("(13x,'_________________________________________')");
+  static const Layout kCommon("(/13x,'Enter the spline parameter: ',$)");
+  static const Layout kPerClass("(13x,'Enter spline parameter for age class ',i3,2x,i4,'-',i4,' : ',$)");
+  static const Layout kI3("(i3)");
+
+  char mode = ' ';
+  for (;;) {
+    write_console_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8});
+    mode = read_letter(io_);
+    if (mode == 'a' || mode == 'A' || mode == 'm' || mode == 'M') break;
+    io_.write(kConsole, warning_heading(), {});
+    io_.write(kConsole, kWrong, {});
+    hit_return(io_, ReturnPrompt::indented);
+  }
+  write_console_lines(io_, {&kMenu1, &kMenu2, &kMenu3, &kMenu4, &kMenu5, &kMenu6, &kMenu7});
+  if (mode == 'a' || mode == 'A') {
+    io_.write(kConsole, kCommon, {});
+    const int jdt = read_list_int(io_);
+    for (int c = 1; c <= table.nclass; ++c) table.jdt[c - 1] = jdt;
+    return;
+  }
+  for (int c = 1; c <= table.nclass; ++c) {
+    io_.write(kConsole, kPerClass, {c, table.start[c - 1], table.stop[c - 1]});
+    io_.read(kConsole, kI3, {In(table.jdt[c - 1])});
+  }
+}
+
+ClassDialogs::Next ClassDialogs::confirm(const AgeClassTable& table) {
+  static const Layout kTitle("(/13x,': AGE CLASS SELECTIONS :')");
+  static const Layout kColumns("(/13x,'Age Class   First Year   Last Year   Spline')");
+  static const Layout kRow("(16x,i4,8x,i4,8x,i4,6x,i4)");
+  static const Layout kOk("(/13x,'Is this ok? [t]rue or [f]alse ',$)");
+  static const Layout kChange1("(/13x,'Change Age Class Determinations [1]')");
+  static const Layout kChange2("(13x,'Change Spline Options           [2] :',$)");
+  static const Layout kI1("(i1)");
+
+  write_console_lines(io_, {&kTitle, &kColumns});
+  for (int c = 1; c <= table.nclass; ++c) {
+    io_.write(kConsole, kRow, {c, table.start[c - 1], table.stop[c - 1], table.jdt[c - 1]});
+  }
+  io_.write(kConsole, kOk, {});
+  if (read_logical(io_)) return Next::report;
+  write_console_lines(io_, {&kChange1, &kChange2});
+  int choice = 0;
+  io_.read(kConsole, kI1, {In(choice)});
+  if (choice == 1) return Next::define;
+  if (choice == 2) return Next::spline;
+  return Next::report;
+}
+
+void ClassDialogs::report(const AgeClassTable& table, Mode mode) {
+  static const Layout kAutomatic("(/1x,'Automated age classes defined by user')");
+  static const Layout kManual("(/1x,'Manual age classes defined by user')");
+  static const Layout kRandom("(/1x,'Random age classes defined by user')");
+  static const Layout kColumns("(1x,'  #    start    stop   inc/length spline')");
+  static const Layout kRow("(1x,i4,3x,i4,'  to ',i4,5x,i4,4x,i4)");
+
+  const Layout& heading = mode == Mode::random ? kRandom : automode_ == 1 ? kAutomatic : kManual;
+  io_.write(kReportUnit, heading, {});
+  io_.write(kReportUnit, kColumns, {});
+  for (int c = 1; c <= table.nclass; ++c) {
+    const int start = table.start[c - 1];
+    const int stop = table.stop[c - 1];
+    io_.write(kReportUnit, kRow, {c, start, stop, stop - start + 1, table.jdt[c - 1]});
+  }
+}
+
+void ClassDialogs::run(AgeClassTable& table, const ClassDialogInputs& in, bool visit_start) {
+  const bool earlier = is_gralvo24(release_);
+  Mode mode = define(table, in, visit_start || !earlier);
+  spline_options(table);
+  for (;;) {
+    const Next next = confirm(table);
+    if (next == Next::report) break;
+    if (next == Next::define) mode = define(table, in, !earlier);
+    spline_options(table);
+  }
+  report(table, mode);
+}
+
+}  // namespace gralvo

@@ -1,0 +1,67 @@
+// The dialogs that open every visit of the dot-cloud display: the age-class
+// definition (random, automatic or manual classes), the spline parameter of
+// each class, the confirmation of the table and its report.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "displays/age_class_table.hpp"
+#include "fitting/partition.hpp"
+#include "records/records.hpp"
+#include "records/release.hpp"
+
+namespace gralvo {
+
+// The random age-class dialog: asks for the number of classes (at most
+// max_classes), the lowest start age (agemin..agemax), the highest stop age
+// (start..agemax) and a seed, draws the inner boundaries with parti and turns
+// them into nclass classes: start[k-1] = boundary k, stop[k-1] = boundary k+1,
+// so neighbouring classes share their boundary age. When the range cannot
+// hold as many classes, it says so and asks for all four values again. A
+// count below 2 ends the run inside parti's sort, as the partition needs at
+// least one inner boundary. unit is handed on to parti and never read.
+void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
+                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass);
+
+// What the dialogs know about the loaded series.
+struct ClassDialogInputs {
+  int agemin = 0;          // smallest cambial age
+  int agemax = 0;          // largest cambial age
+  int max_age_depth3 = 0;  // largest cambial age held by at least 3 series
+};
+
+class ClassDialogs {
+ public:
+  ClassDialogs(Records& io, Release release, RandomStream& random);
+
+  // Defines the classes, asks their spline parameters until the user confirms
+  // the table, and writes the table to the report file. visit_start is true
+  // when the display has just been entered and false when the cloud build
+  // sends the user back to redefine the classes (the earlier release writes
+  // the report heading only at the start of a visit).
+  void run(AgeClassTable& table, const ClassDialogInputs& in, bool visit_start);
+
+ private:
+  enum class Mode { automatic, manual, random };
+  enum class Next { define, spline, report };
+
+  Mode define(AgeClassTable& table, const ClassDialogInputs& in, bool write_heading);
+  void explain(const ClassDialogInputs& in, bool write_heading);
+  bool automatic(AgeClassTable& table, const ClassDialogInputs& in);
+  bool manual(AgeClassTable& table, const ClassDialogInputs& in);
+  int read_manual_count();
+  void read_manual_class(AgeClassTable& table, const ClassDialogInputs& in, int c);
+  void spline_options(AgeClassTable& table);
+  Next confirm(const AgeClassTable& table);
+  void report(const AgeClassTable& table, Mode mode);
+
+  Records& io_;
+  Release release_;
+  RandomStream& random_;
+  // 1 after an automatic definition, 0 after a manual one; a random
+  // definition leaves it as it is.
+  int automode_ = 0;
+};
+
+}  // namespace gralvo

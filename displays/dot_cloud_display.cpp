@@ -1,0 +1,321 @@
+#include "displays/dot_cloud_display.hpp"
+
+#include <plplot.h>
+
+#include <algorithm>
+#include <span>
+
+#include "dialogue/age_class_save.hpp"
+#include "dialogue/load_summary.hpp"
+#include "displays/normalisation.hpp"
+
+namespace gralvo {
+
+namespace {
+
+// Points 1..n of a point vector, n held within the vector.
+std::span<const float> first_points(const PointVector& v, int n) {
+  return {v.data(), static_cast<std::size_t>(std::clamp(n, 0, kMaxPoints))};
+}
+
+}  // namespace
+
+DotCloudDisplay::DotCloudDisplay(Records& io, Release release, AgeClassPlanes& rdata, CloudFitter& fitter,
+                                 RandomStream& random)
+    : io_(io),
+      release_(release),
+      rdata_(rdata),
+      dialogs_(io, release, random),
+      build_(io, release, rdata, fitter),
+      plotdev_(kScreenDevice) {}
+
+void DotCloudDisplay::restyle(int code) {
+  plotstyle(io_, release_, code, style_, plotmode_, kStyleClassCapacity, table_.nclass, table_.start.data(),
+            table_.stop.data());
+}
+
+void DotCloudDisplay::run(const SeriesStore& store, const LoadState& state) {
+  altitude_ = 80.0f;
+  azimuth_ = 125.0f;
+  plotdev_ = std::string(kScreenDevice);
+  view3d_ = 0;
+  plotmode_ = state.menu_option;
+
+  const ClassDialogInputs inputs{state.agemin, state.agemax, state.max_age_depth3};
+  const CloudSource source{store, state.series_count, state.ivar};
+  bool visit_start = true;
+  for (;;) {  // class definition
+    dialogs_.run(table_, inputs, visit_start);
+    visit_start = false;
+    normalized_ = 0;
+    restyle(99);
+    for (;;) {  // cloud build
+      if (build_.run(source, table_, style_, x_label_, y_label_) == CloudBuild::Result::redefine) break;
+      After next = After::draw;
+      while (next != After::rebuild) {
+        if (next == After::draw) draw(state);
+        next = menu(state.ivar);
+        if (next == After::leave) return;
+      }
+    }
+  }
+}
+
+// --- drawing ---------------------------------------------------------------
+
+void DotCloudDisplay::draw(const LoadState& state) {
+  if (!is_gralvo24(release_)) io_.pause("     >>> Hit Return to Display Plot <<<");
+  const std::string title = plot_text(state.raw_file_name);
+  draw_two_panels(release_, plotdev_, style_, [&] {
+    pladv(0);
+    clouds_and_curves(title);
+    pladv(0);
+    if (view3d_ == 0) {
+      if (table_.nclass <= 15) {
+        legend();
+      } else {
+        wide_legend();
+      }
+    } else if (table_.nclass > 1) {
+      view_3d();
+    }
+  });
+}
+
+void DotCloudDisplay::clouds_and_curves(const std::string& title) {
+  plvpor(0.1, 0.9, 0.2, 0.9);
+  plwind(style_.x_min, style_.x_max, style_.y_min, style_.y_max);
+  plcol0(style_.frame_colour);
+  plbox("abcintsn", style_.x_major, style_.x_minor, "abcints", style_.y_major, style_.y_minor);
+  plcol0(style_.text_colour);
+  pllab(plot_text(x_label_).c_str(), plot_text(y_label_).c_str(), title.c_str());
+  for (int c = 1; c <= table_.nclass; ++c) {
+    const int ndots = table_.ndots[c - 1];
+    const int ncomp = table_.ncomp[c - 1];
+    for (int k = 1; k <= ndots; ++k) {
+      rdata_.fit_x(k) = rdata_.cloud_year(c, k);
+      rdata_.fit_y(k) = rdata_.cloud_value(c, k);
+    }
+    for (int j = 1; j <= ncomp; ++j) {
+      rdata_.curve_x(j) = rdata_.curve_year(c, j);
+      rdata_.curve_y_bw(j) = rdata_.curve_value(c, j);
+    }
+    plcol0(style_.symbol_colour[c - 1]);
+    polyline_.points(first_points(rdata_.fit_x, ndots), first_points(rdata_.fit_y, ndots),
+                     style_.symbol_code[c - 1]);
+    pllsty(style_.line_style[c - 1]);
+    plcol0(style_.line_colour[c - 1]);
+    polyline_.line(first_points(rdata_.curve_x, ncomp), first_points(rdata_.curve_y_bw, ncomp));
+  }
+}
+
+void DotCloudDisplay::legend() {
+  static const Layout kEntry("('age class:',i4,'-',i4,3x,'Spline> ',a30)");
+  plvpor(0.1, 0.9, 0.1, 0.9);
+  plwind(1.0, 100.0, -1.5, 15.0);
+  plfont(1);
+  for (int c = table_.nclass; c >= 1; --c) {
+    const std::string text =
+        format_record(kEntry, {table_.start[c - 1], table_.stop[c - 1], table_.label[c - 1]});
+    plcol0(style_.line_colour[c - 1]);
+    plmtex("lv", -3.0, static_cast<float>(c) * 0.07f, 0.0, plot_text(text).c_str());
+  }
+}
+
+void DotCloudDisplay::wide_legend() {
+  static const Layout kFirst("('age:',i4,'-',i4,)");
+  static const Layout kEntry("('age:',i4,'-',i4)");
+  struct Column {
+    const char* side;
+    double displacement;
+  };
+  static constexpr Column kColumns[4] = {{"lv", 2.0}, {"lv", -14.0}, {"rv", -27.0}, {"rv", -11.0}};
+  plvpor(0.1, 0.9, 0.1, 0.9);
+  plwind(1.0, 100.0, -1.5, 15.0);
+  plfont(1);
+  const int rows = (table_.nclass + 3) / 4;
+  for (int r = 1; r <= rows; ++r) {
+    const float position = static_cast<float>(r) * 0.07f;
+    for (int column = 0; column < 4; ++column) {
+      const int k = 4 * r - 3 + column;
+      if (k > table_.nclass) break;
+      const std::string text =
+          format_record(column == 0 ? kFirst : kEntry, {table_.start[k - 1], table_.stop[k - 1]});
+      plcol0(style_.line_colour[k - 1]);
+      plmtex(kColumns[column].side, kColumns[column].displacement, position, 0.0, plot_text(text).c_str());
+    }
+  }
+}
+
+void DotCloudDisplay::view_3d() {
+  static const Layout kEmpty("()");
+  const bool earlier = is_gralvo24(release_);
+  const int nclass = table_.nclass;
+  plvpor(0.1, 0.9, 0.1, 1.0);
+  plwind(-0.9, 0.9, -0.7, 1.2);
+  // x the calendar year, y the class number, z the curve value.
+  const double y_low = earlier ? 1.0 : 0.0;
+  const double y_high = earlier ? nclass : nclass + 1;
+  plw3d(0.8, 0.9, 1.9, style_.x_min, style_.x_max, y_low, y_high, style_.z_min, style_.z_max, altitude_,
+        azimuth_);
+  plcol0(style_.frame_colour);
+  plbox3("bnstu", "YEAR", 0.0, 0, "bntu", "AGE CLASS", 0.0, 0, "bcdmnstuv", "MM(z)", style_.z_major,
+         style_.z_minor);
+  plcol0(style_.text_colour);
+  for (int c = 1; c <= nclass; ++c) {
+    const int ncomp = std::clamp(table_.ncomp[c - 1], 0, kMaxPoints);
+    for (int j = 1; j <= ncomp; ++j) {
+      rdata_.fit_x(j) = rdata_.curve_year(c, j);
+      rdata_.fit_y(j) = static_cast<float>(c);
+      rdata_.work_z(j) = rdata_.curve_value(c, j);
+    }
+    pllsty(style_.line_style[c - 1]);
+    plcol0(style_.line_colour[c - 1]);
+    if (!earlier) io_.write(kConsole, kEmpty, {});
+    x3_.assign(rdata_.fit_x.data(), rdata_.fit_x.data() + ncomp);
+    y3_.assign(rdata_.fit_y.data(), rdata_.fit_y.data() + ncomp);
+    z3_.assign(rdata_.work_z.data(), rdata_.work_z.data() + ncomp);
+    plline3(ncomp, x3_.data(), y3_.data(), z3_.data());
+  }
+}
+
+// --- menu ------------------------------------------------------------------
+
+DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
+  static const Layout k1("(//13x,'********** PLOT APPEARANCE MENU ***********')");
+  static const Layout k2("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')");
+  static const Layout k3("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')");
+  static const Layout k4("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')");
+  static const Layout k5("(13x,' LINE color          [3]   MINOR ticks Z  [13]')");
+  static const Layout k6("(13x,' TEXT color          [4]   Max. X         [14]')");
+  static const Layout k7("(13x,' SYMBOL color        [5]   Min. X         [15]')");
+  static const Layout k8("(13x,' LINE style          [6]   Max. Y         [16]')");
+  static const Layout k9("(13x,' SYMBOL type         [7]   Min. Y         [17]')");
+  static const Layout k10("(13x,' MAJOR ticks X       [8]   Max. Z         [18]')");
+  static const Layout k11("(13x,' MINOR ticks X       [9]   Min. Z         [19]')");
+  static const Layout k12("(13x,' <for 3d plot only>        ALTITUDE       [20]')");
+  static const Layout k13("(13x,' <for 3d plot only>        AZIMUTH        [21]')");
+  static const Layout k14("(13x,'             -PLOT OPTIONS MENU- ')");
+  static const Layout k15On("(13x,' VIEW 3D plot        [33]  save PLOT(b/w) [77]')");
+  static const Layout k15Off("(13x,' turn 3D OFF         [33]  save PLOT(b/w) [77]')");
+  static const Layout k16("(13x,' NORMALIZE           [44]  save PLOT(rgb) [88] ')");
+  static const Layout k17("(13x,' VIEW curve fit      [55]  RESET options  [99]')");
+  static const Layout k18("(13x,' SAVE data           [66]  RETURN TO MAIN')");
+  static const Layout k19("(13x,'                                     MENU [-1]  ')");
+  static const Layout k20("(13x,'____________________________________________')");
+  static const Layout kPrompt("(/13x,' enter option number : ',$)");
+  static const Layout kAltitude("(/13x,' change altitude from ',f6.2,' to : ',$)");
+  static const Layout kAzimuth("(/13x,' change azimuth from ',f6.2,' to : ',$)");
+  static const Layout kI2("(i2)");
+
+  const bool earlier = is_gralvo24(release_);
+  plotdev_ = std::string(kScreenDevice);
+  write_console_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14});
+  if (table_.nclass > 1) io_.write(kConsole, view3d_ == 0 ? k15On : k15Off, {});
+  write_console_lines(io_, {&k16, &k17, &k18, &k19, &k20, &kPrompt});
+
+  int code = 0;
+  if (io_.read(kConsole, kI2, {In(code)}, Branch::error) != ReadStatus::ok) {
+    unknown_option(io_, ReturnPrompt::indented, !earlier);
+    return After::menu;
+  }
+  if (code < 0) return After::leave;
+  if (code >= 1 && code <= 19) {
+    restyle(code);
+    return After::menu;
+  }
+  switch (code) {
+    case 0:
+      return After::draw;
+    case 20:
+      return change_angle(altitude_, kAltitude);
+    case 21:
+      return change_angle(azimuth_, kAzimuth);
+    case 33:
+      view3d_ = view3d_ == 0 ? 1 : 0;
+      return After::draw;
+    case 44:
+      return normalise();
+    case 55:
+      return view_class(ivar);
+    case 66:
+      gralvowrt2(io_, release_, rdata_, table_, normalized_);
+      return After::menu;
+    case 77:
+    case 88:
+      plotdev_ = std::string(code == 77 ? kMonochromePostScript : kColourPostScript);
+      return After::draw;
+    case 99:
+      normalized_ = 0;
+      curves_viewed_ = 0;
+      azimuth_ = 125.0f;
+      altitude_ = 80.0f;
+      restyle(99);
+      return After::rebuild;
+    default:
+      unknown_option(io_, ReturnPrompt::indented, !earlier);
+      return After::menu;
+  }
+}
+
+DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout& prompt) {
+  static const Layout kF62("(f6.2)");
+  io_.write(kConsole, prompt, {angle});
+  io_.read(kConsole, kF62, {In(angle)});
+  // The earlier release shows the new angle only at the next drawing.
+  return is_gralvo24(release_) ? After::menu : After::draw;
+}
+
+void DotCloudDisplay::notice(const Layout& l1, const Layout& l2, const Layout& l3) {
+  write_console_lines(io_, {&l1, &l2, &l3});
+  if (is_gralvo24(release_)) {
+    io_.pause("            Hit RETURN to continue");
+  } else {
+    hit_return(io_, ReturnPrompt::indented);
+  }
+}
+
+DotCloudDisplay::After DotCloudDisplay::normalise() {
+  static const Layout kViewed1("(/13x,'To see the Normalized Splines and Clouds')");
+  static const Layout kViewed2("(13x,'AFTER viewing the spline fits you must select')");
+  static const Layout kViewed3("(13x,'RESET OPTIONS to rebuild the original age clouds.')");
+  static const Layout kNone1("(/13x,'There is no common period amongst the age-classes')");
+  static const Layout kNone2("(/13x,'that can be used to normalize the clouds.')");
+  static const Layout kNone24("(/13x,'there is no common period amongst the clouds')");
+
+  if (curves_viewed_ != 0) {
+    notice(kViewed1, kViewed2, kViewed3);
+    return After::menu;
+  }
+  const int istat = gralvoplt3(io_, release_, rdata_, table_);
+  // Anomalies centre on zero: the ranges become symmetric about it.
+  style_.z_max = style_.y_max;
+  style_.z_min = -style_.y_max;
+  style_.y_min = -style_.y_max;
+  if (istat == 1) {
+    if (is_gralvo24(release_)) {
+      io_.write(kConsole, kNone24, {});
+    } else {
+      write_console_lines(io_, {&kNone1, &kNone2});
+    }
+    return After::menu;
+  }
+  y_label_ = "(Normalized Values)";
+  normalized_ = 1;
+  return After::draw;
+}
+
+DotCloudDisplay::After DotCloudDisplay::view_class(int ivar) {
+  static const Layout kNormalized1("(/13x,'To see the spline fits for the age clouds')");
+  static const Layout kNormalized2("(13x,'AFTER normalizing you must select RESET OPTIONS')");
+  static const Layout kNormalized3("(13x,'to rebuild the original age clouds.')");
+  if (normalized_ != 0) {
+    notice(kNormalized1, kNormalized2, kNormalized3);
+    return After::menu;
+  }
+  curves_viewed_ = 1;
+  single_.run(io_, release_, rdata_, table_, style_, ivar);
+  return After::menu;
+}
+
+}  // namespace gralvo

@@ -1,0 +1,86 @@
+// The age-class dot-cloud display, option 3 of the Main Program Menu: the
+// class and spline dialogs, the cloud build and fits, the two-panel plot (the
+// clouds with their curves above; a legend or a 3-D view of the curves below)
+// and the PLOT APPEARANCE MENU, from which the user restyles the plot, turns
+// the 3-D view on and off, normalises the clouds, views one class, saves data
+// or the plot, resets and rebuilds, or returns to the main program.
+//
+// The display keeps its settings, its class table and its flags from one
+// visit to the next; the viewing angles, the device and the 3-D switch are
+// set again at every entry and the appearance after the dialogs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialogue/load_state.hpp"
+#include "dialogue/series_store.hpp"
+#include "displays/age_class_table.hpp"
+#include "displays/class_dialogs.hpp"
+#include "displays/cloud_build.hpp"
+#include "displays/display_cycle.hpp"
+#include "displays/plot_style.hpp"
+#include "displays/single_class_view.hpp"
+#include "fitting/cloud_fit.hpp"
+#include "fitting/partition.hpp"
+#include "fitting/rdata.hpp"
+#include "records/records.hpp"
+#include "records/release.hpp"
+
+namespace gralvo {
+
+class DotCloudDisplay {
+ public:
+  DotCloudDisplay(Records& io, Release release, AgeClassPlanes& rdata, CloudFitter& fitter, RandomStream& random);
+  DotCloudDisplay(const DotCloudDisplay&) = delete;
+  DotCloudDisplay& operator=(const DotCloudDisplay&) = delete;
+
+  // One visit: dialogs, build, plot and menu; returns on a negative menu code.
+  void run(const SeriesStore& store, const LoadState& state);
+
+  // What the visits leave behind (for the callers' checks).
+  const AgeClassTable& table() const { return table_; }
+  const PlotStyle& style() const { return style_; }
+  int normalized() const { return normalized_; }
+  int curves_viewed() const { return curves_viewed_; }
+
+ private:
+  enum class After { draw, menu, rebuild, leave };
+
+  void restyle(int code);
+  void draw(const LoadState& state);
+  void clouds_and_curves(const std::string& title);
+  void legend();
+  void wide_legend();
+  void view_3d();
+  After menu(int ivar);
+  After change_angle(float& angle, const Layout& prompt);
+  After normalise();
+  After view_class(int ivar);
+  void notice(const Layout& l1, const Layout& l2, const Layout& l3);
+
+  Records& io_;
+  Release release_;
+  AgeClassPlanes& rdata_;
+  ClassDialogs dialogs_;
+  CloudBuild build_;
+  SingleClassView single_;
+
+  AgeClassTable table_;
+  PlotStyle style_;
+  int plotmode_ = 3;
+  float altitude_ = 80.0f;
+  float azimuth_ = 125.0f;
+  std::string plotdev_;
+  int view3d_ = 0;
+  int normalized_ = 0;
+  int curves_viewed_ = 0;
+  std::string x_label_;
+  std::string y_label_;
+
+  // Double-precision copies of the drawn coordinates, reused by every drawing.
+  PolylineBuffer polyline_;
+  std::vector<double> x3_, y3_, z3_;
+};
+
+}  // namespace gralvo
