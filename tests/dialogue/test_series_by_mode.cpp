@@ -1,0 +1,239 @@
+// The series writer and reader by mode: the index layout line by line, the
+// scale factor, the decade layout in thousandths, and reading both back,
+// including a block that carries its own layout.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../fitting/scripted_console.hpp"
+#include "dialogue/series_by_mode.hpp"
+
+namespace gralvo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScriptedConsole;
+
+constexpr int kUnit = 18;
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / "series_by_mode";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void put(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// One slot of an index line: the value in four columns, the count in three.
+std::string slot(int value, int count) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d%3d", value, count);
+  return text;
+}
+std::string filler() { return slot(9990, 0); }
+std::string fillers(int k) {
+  std::string s;
+  for (int i = 0; i < k; ++i) s += filler();
+  return s;
+}
+std::string year4(int year) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%4d", year);
+  return text;
+}
+
+struct Written {
+  std::string file;
+  std::string console;
+};
+
+// Writes one series with `mode` into a file of its own.
+Written write_series(const std::string& mode, std::string name, int year, std::vector<float> values,
+                     std::vector<int> counts = {0}) {
+  const fs::path path = scratch("write.txt");
+  ScriptedConsole console;
+  console.io.open(kUnit, path.string(), OpenOptions{});
+  int n = static_cast<int>(values.size());
+  int counter = 7;
+  trrw(console.io, 1500000, name, year, n, values.data(), counts.data(), counter, kUnit, kUnit, mode);
+  EXPECT_EQ(counter, 7);  // the write modes leave the counter alone
+  console.io.close(kUnit);
+  return {slurp(path), console.out()};
+}
+
+// Values 0.5, 1.0, 1.5, ... (500, 1000, 1500, ... in thousandths).
+std::vector<float> halves(int n) {
+  std::vector<float> v;
+  for (int i = 1; i <= n; ++i) v.push_back(0.5f * static_cast<float>(i));
+  return v;
+}
+
+std::string index_line(int year, const std::string& slots) { return "CLD  1" + year4(year) + slots + "\n"; }
+
+TEST(SeriesByMode, IndexLayoutDecades) {
+  struct Case {
+    const char* what;
+    int year;
+    int n;
+    std::string expected;
+  };
+  const std::string twelve_first = fillers(7) + slot(500, 1) + slot(1000, 1) + slot(1500, 1);
+  std::string twelve_second;
+  for (int v = 2000; v <= 6000; v += 500) twelve_second += slot(v, 1);
+  std::string seven;
+  for (int v = 500; v <= 3500; v += 500) seven += slot(v, 1);
+  const Case cases[] = {
+      {"12 values from a year ending in 7", 1987, 12,
+       index_line(1987, twelve_first) + index_line(1990, twelve_second + filler())},
+      {"7 values from a year ending in 3 fill their line: a filler line follows", 1983, 7,
+       index_line(1983, fillers(3) + seven) + index_line(1990, fillers(10))},
+      {"one value", 1995, 1, index_line(1995, fillers(5) + slot(500, 1) + fillers(4))},
+      {"one value in slot 10", 1999, 1, index_line(1999, fillers(9) + slot(500, 1)) + index_line(2000, fillers(10))},
+      {"a year on a decade", 1990, 2, index_line(1990, slot(500, 1) + slot(1000, 1) + fillers(8))},
+      {"a year before 0", -3, 4,
+       index_line(-3, fillers(7) + slot(500, 1) + slot(1000, 1) + slot(1500, 1)) +
+           index_line(0, slot(2000, 1) + fillers(9))},
+      {"no values", 1900, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Written w = write_series("iw", "CLD  1", c.year, halves(c.n));
+    EXPECT_EQ(w.file, c.expected);
+    EXPECT_EQ(w.console, "");
+  }
+}
+
+TEST(SeriesByMode, IndexScaleAndCounts) {
+  // 9.98949 stays unscaled; 10 is scaled by 0.1 with a message.
+  Written w = write_series("iw", "CLD  1", 1900, {1.0f, 9.98949f});
+  EXPECT_EQ(w.file, index_line(1900, slot(1000, 1) + slot(9989, 1) + fillers(8)));
+  EXPECT_EQ(w.console, "");
+
+  w = write_series("iw", "CLD  1", 1900, {1.0f, 10.0f, -0.25f});
+  EXPECT_EQ(w.file, index_line(1900, slot(100, 1) + slot(1000, 1) + slot(-25, 1) + fillers(7)));
+  EXPECT_EQ(w.console, ">> sbr trrw: series   CLD  1 max value      10.000 multiplied by  0.100000\n");
+
+  // A value below -0.9995 while the factor is 1 is too wide for its field.
+  w = write_series("iw", "NOR  2", 1900, {-1.5f});
+  EXPECT_EQ(w.file, "NOR  21900****  1" + fillers(9) + "\n");
+
+  // The caller's counts when the first is above 0; a long name is cut to six.
+  w = write_series("iw", "LONGNAME", 1901, {1.0f, 2.0f}, {5, 12});
+  EXPECT_EQ(w.file, "LONGNA1901" + filler() + slot(1000, 5) + slot(2000, 12) + fillers(7) + "\n");
+}
+
+TEST(SeriesByMode, DecadeLayoutInThousandths) {
+  // 3 values from 1987 fill the first line; the end marker stands alone.
+  Written w = write_series("mw", "T1", 1987, {1.0f, 1.2345f, 0.999f});
+  EXPECT_EQ(w.file, "      T11987  1000  1235   999\n      T11990 -9999\n");
+  // The marker follows the last value on its line.
+  w = write_series("mw", "TREE0001", 1998, {0.1f, 0.2f, 0.3f, 0.4f});
+  EXPECT_EQ(w.file, "TREE00011998   100   200\nTREE00012000   300   400 -9999\n");
+}
+
+// A series written and read back, in each layout; then the end of the file.
+TEST(SeriesByMode, ReadBack) {
+  const std::vector<float> values = {0.25f, 1.5f, 2.125f, 0.5f, 3.0f, 0.75f, 1.0f, 1.25f, 2.0f, 0.333f, 0.125f};
+  for (const char* layout : {"i", "m"}) {
+    SCOPED_TRACE(layout);
+    const fs::path path = scratch("readback.txt");
+    {
+      const Written w = write_series(std::string(layout) + "w", "AB123456", 1975, values);
+      put(path, "Some title text line\n" + w.file);
+    }
+    ScriptedConsole console;
+    console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+    std::string name = "xxxxxxxx";
+    int year = 0;
+    int n = 0;
+    int counter = -4;
+    std::vector<float> got(40, -1.0f);
+    std::vector<int> counts(40, -1);
+    trrw(console.io, 40, name, year, n, got.data(), counts.data(), counter, kUnit, 0, std::string(layout) + "r");
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(year, 1975);
+    ASSERT_EQ(n, static_cast<int>(values.size()));
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(i)], 6e-4f);
+    // The name is the first eight columns of the first line read.
+    EXPECT_EQ(name, layout[0] == 'i' ? "AB123419" : "AB123456");
+    if (layout[0] == 'i') EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(console.out(), "\ntitle of data:\nSome title text line" + std::string(60, ' ') + "\n");
+
+    trrw(console.io, 40, name, year, n, got.data(), counts.data(), counter, kUnit, 0, std::string(layout) + "r");
+    EXPECT_EQ(n, -999);
+    EXPECT_EQ(counter, -999);
+  }
+}
+
+// The header line of a block: n in columns 3-10, the first year in columns
+// 13-20, the layout from column 23.
+std::string block_header(int n, int year, const char* layout) {
+  char text[64];
+  std::snprintf(text, sizeof text, "n %8d  %8d  %s\n", n, year, layout);
+  return text;
+}
+
+TEST(SeriesByMode, SelfDescribingBlock) {
+  const fs::path path = scratch("block.txt");
+  std::string header = "MYBLOCK  site A";
+  header += std::string(79 - header.size(), ' ') + "#";
+  put(path, header + "\n" + block_header(5, 1901, "(5f6.2)") + "  1.00  2.00  3.50  4.00  5.25\n");
+  ScriptedConsole console;
+  console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+  const fs::path echo = scratch("echo.txt");
+  console.io.open(20, echo.string(), OpenOptions{});
+  std::string name;
+  int year = 0, n = 0, counter = 0;
+  std::vector<float> got(10, 0.0f);
+  trrw(console.io, 10, name, year, n, got.data(), nullptr, counter, kUnit, 20, "mr");
+  console.io.close(20);
+  EXPECT_EQ(name, "MYBLOCK ");
+  EXPECT_EQ(year, 1901);
+  ASSERT_EQ(n, 5);
+  EXPECT_EQ(got[2], 3.5f);
+  EXPECT_EQ(got[4], 5.25f);
+  EXPECT_EQ(slurp(echo), "\n         title of data:  " + header + "\n\n");
+
+  // A block that promises more values than the file holds.
+  put(path, block_header(4, 1901, "(2f6.2)") + "  1.00  2.00\n");
+  ScriptedConsole short_block;
+  short_block.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+  std::string title(80, ' ');
+  datar(short_block.io, title, n, got, year, kUnit);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(short_block.out(), ">> sbr datar:" + std::string(101, ' ') + "unexpected end reading data\n");
+}
+
+TEST(SeriesByMode, TooManyTextLinesEndTheRun) {
+  const fs::path path = scratch("text.txt");
+  std::string text;
+  for (int i = 0; i < 26; ++i) text += "This is a comment line\n";
+  put(path, text);
+  ScriptedConsole console;
+  console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+  std::string name;
+  int year = 0, n = 0, counter = 0;
+  std::vector<float> got(10);
+  const RunEnd end = console.expect_stop(
+      [&] { trrw(console.io, 10, name, year, n, got.data(), nullptr, counter, kUnit, 0, "ir"); });
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.message, "sbr trrw:  over 25 text lines");
+}
+
+}  // namespace
+}  // namespace gralvo
