@@ -206,14 +206,14 @@ ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogI
         write_heading = !earlier;
         break;
       case 'm':
-      case 'M':
+      case 'M': {
         // The earlier release keeps the manual mode after a rejected table.
-        while (!manual(table, in)) {
-          if (!earlier) break;
-        }
-        if (earlier) return Mode::manual;
+        bool confirmed = manual(table, in);
+        while (!confirmed && earlier) confirmed = manual(table, in);
+        if (confirmed) return Mode::manual;
         write_heading = true;
         break;
+      }
       case 'r':
       case 'R':
         gralvoparti(io_, release_, random_, 26, kMaxAgeClasses, in.agemin, in.agemax, table.start, table.stop,
