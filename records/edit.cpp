@@ -34,6 +34,9 @@ std::string not_finite(double value, int width) {
   return justify((neg ? "-" : "") + word, width);
 }
 
+// An exponent beyond this is not a number at all (not an overflow to infinity).
+constexpr long long kLargestExponent = 9999;
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string without_blanks(std::string_view field) {
@@ -99,13 +102,14 @@ std::optional<std::string> real_text(std::string_view s, int implied, bool list_
     if (i == n) return std::nullopt;
     for (; i < n; ++i) {
       if (!is_digit(s[i])) return std::nullopt;
-      if (exp < 1000000) exp = exp * 10 + (s[i] - '0');
+      exp = exp * 10 + (s[i] - '0');
+      if (exp > kLargestExponent) return std::nullopt;
     }
     if (exp_neg) exp = -exp;
   }
   if (digits.empty()) {
     if (list_value) return std::nullopt;
-    return std::string(neg ? "-0" : "0");
+    return std::string("0");
   }
   const long long scale = exp - (point ? after_point : implied);
   return (neg ? "-" : "") + digits + "e" + std::to_string(scale);
@@ -262,7 +266,8 @@ std::string list_integer(std::int32_t value) { return justify(std::to_string(val
 // A real as a list-directed write shows it: 9 significant digits for single
 // precision and 17 for double, in fixed form for magnitudes from 0.1 to below
 // 10^digits (followed by blanks where an exponent would stand), otherwise
-// with one digit before the point and an exponent.
+// with one digit before the point and an exponent of two digits (three in
+// double precision).
 std::string list_real(double value, bool single_precision) {
   const int digits = single_precision ? 9 : 17;
   const int field = single_precision ? 16 : 25;
@@ -274,10 +279,13 @@ std::string list_real(double value, bool single_precision) {
   if (value == 0.0) exp = 1;
   if (exp >= 0 && exp <= digits) {
     std::string s = print("%.*f", digits - exp, value);
+    if (digits == exp) s.push_back('.');
     return justify(s, field - tail) + std::string(static_cast<std::size_t>(tail), ' ');
   }
   std::string s = print("%.*E", digits - 1, value);
-  // C writes at least two exponent digits, as wanted.
+  // C writes at least two exponent digits; double precision shows three.
+  const std::size_t e = s.find('E');
+  if (!single_precision && s.size() - e == 4) s.insert(e + 2, 1, '0');
   return justify(s, field);
 }
 

@@ -219,7 +219,7 @@ TEST(Input, Reals) {
     EXPECT_FLOAT_EQ(f, static_cast<float>(c.expected)) << c.layout << " on \"" << c.record << "\"";
     EXPECT_DOUBLE_EQ(d, c.expected) << c.layout << " on \"" << c.record << "\"";
   }
-  for (const char* bad : {"x", "1e", "1.2.3", "1e3x", "1e999"}) {
+  for (const char* bad : {"x", "1e", "1.2.3", "1e3x", "1e999", "1e99999"}) {
     float f = 5.0f;
     EXPECT_EQ(read_record(bad, Layout("(f6.2)"), {f}, Branch::error), ReadStatus::error) << bad;
   }

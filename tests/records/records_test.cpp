@@ -107,13 +107,19 @@ TEST(ConsoleRecords, ListWrites) {
   c.io().write_list(kConsole, {-5, "x", 7, true, "a"});
   c.io().write_list(kConsole, {2.5f, 123456.7f, 1.0e10f});
   c.io().write_list(kConsole, {2.5});
+  c.io().write_list(kConsole, {1.0e-3});
+  c.io().write_list(kConsole, {123456789.0f});
+  c.io().write_list(kConsole, {0.0f, 1});
   EXPECT_EQ(c.output(),
             "  \n"
             "  error reading data \n"
             " ab\n"
             "          -5 x           7 T a\n"
             "   2.50000000       123456.703       1.00000000E+10\n"
-            "   2.5000000000000000     \n");
+            "   2.5000000000000000     \n"
+            "   1.0000000000000000E-003\n"
+            "   123456792.    \n"
+            "   0.00000000               1\n");
 }
 
 TEST(ConsoleRecords, PauseAndStop) {
