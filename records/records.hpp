@@ -27,6 +27,8 @@
 
 namespace gralvo {
 
+// Units 5 and 6, while no file is opened on them, are the console too; any
+// other unit used before an open is connected to the file "fort.<unit>".
 inline constexpr int kConsole = -1;
 
 // ---------------------------------------------------------------------------
