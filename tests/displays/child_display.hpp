@@ -1,0 +1,197 @@
+// Runs the aligned-series display in a child process on the real standard
+// input and output (PLplot reads the PostScript file name from standard input
+// and the X11 device needs a display of its own), over the series of an
+// example raw file.
+#pragma once
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "displays/aligned_series_display.hpp"
+#include "series_fixture.hpp"
+
+namespace gralvo::testing {
+
+inline std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh scratch directory for one test.
+inline std::filesystem::path display_scratch(const std::string& name) {
+  const auto dir = std::filesystem::path(GRALVO_BINARY_DIR) / "scratch" / ("displays_" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Returned by value from its start functions as a temporary (never copied:
+// its destructor ends the child).
+struct DisplayChild {
+  pid_t pid = -1;
+  std::filesystem::path dir;
+  std::FILE* console = nullptr;  // the child's standard input when typed as it runs
+
+  // Types answers on the child's standard input.
+  void type(const std::string& text) {
+    if (!console) return;
+    std::fputs(text.c_str(), console);
+    std::fflush(console);
+  }
+
+  // The console text written so far.
+  std::string out() const { return file_text(dir / "console.out"); }
+
+  // Waits for the child to end; kills it after `seconds`. Returns its exit
+  // status, or -1 when it had to be killed.
+  int wait(int seconds) {
+    if (console) {
+      std::fclose(console);
+      console = nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~DisplayChild() {
+    if (pid > 0) wait(0);
+  }
+
+};
+
+// Starts the display over examples/<raw_file> in `dir` with `input` as its
+// standard input, in plot mode `plotmode` with variable `ivar`; without
+// `input` the answers are typed as it runs (DisplayChild::type). `env` sets
+// variables (an empty value removes one). Exit status 0 after the menu's
+// return, 3 when the run ended early.
+inline DisplayChild start_display(const std::filesystem::path& dir, const std::string& raw_file, int plotmode,
+                                  int ivar, const std::optional<std::string>& input,
+                                  const std::map<std::string, std::string>& env) {
+  const auto script = dir / "console.in";
+  if (input) {
+    std::ofstream out(script, std::ios::binary);
+    out << *input;
+  } else if (mkfifo(script.c_str(), 0600) != 0) {
+    return DisplayChild{-1, dir};
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    for (const auto& [key, value] : env) {
+      if (value.empty()) {
+        unsetenv(key.c_str());
+      } else {
+        setenv(key.c_str(), value.c_str(), 1);
+      }
+    }
+    if (!std::freopen("console.in", "r", stdin) || !std::freopen("console.out", "w", stdout) ||
+        !std::freopen("console.err", "w", stderr)) {
+      _exit(121);
+    }
+    int status = 0;
+    try {
+      Records io(stdin, stdout, stderr);
+      SeriesFixture data;
+      data.load(io, std::string(GRALVO_SOURCE_DIR) + "/examples/" + raw_file);
+      data.state.raw_file_name = (raw_file + std::string(40, ' ')).substr(0, 40);
+      data.state.ivar = ivar;
+      data.state.menu_option = plotmode;
+      std::vector<float> y(kMaxRings), x(kMaxRings);
+      AlignedSeriesDisplay display(io, Release::gralvo25w);
+      display.run(data.store, data.state, y.data(), x.data());
+    } catch (const RunEnd& end) {
+      std::fprintf(stderr, "%s\n", end.message.c_str());
+      status = 3;
+    }
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  // Returned as a temporary: the object that waits for the child is never copied.
+  return DisplayChild{pid, dir, input ? nullptr : std::fopen(script.c_str(), "w")};
+}
+
+// A picture read from a binary PPM file (P6, maxval 255).
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+
+  static Picture read_ppm(const std::filesystem::path& path) {
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    // Header fields are separated by white space; a '#' starts a comment.
+    auto field = [&in]() {
+      std::string word;
+      while (in >> word && word[0] == '#') {
+        std::string rest;
+        std::getline(in, rest);
+      }
+      return word;
+    };
+    const std::string magic = field();
+    p.width = std::atoi(field().c_str());
+    p.height = std::atoi(field().c_str());
+    const int maxval = std::atoi(field().c_str());
+    in.get();
+    if (magic != "P6" || maxval != 255) return Picture{};
+    p.rgb.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+    in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+    return p;
+  }
+
+  std::size_t pixels() const { return rgb.size() / 3; }
+  // Pixels that differ from the colour of the first pixel (the background).
+  std::size_t drawn() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < pixels(); ++i) {
+      if (rgb[3 * i] != rgb[0] || rgb[3 * i + 1] != rgb[1] || rgb[3 * i + 2] != rgb[2]) ++n;
+    }
+    return n;
+  }
+  // Pixels clearly coloured (not grey).
+  std::size_t coloured() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < pixels(); ++i) {
+      const int r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 96) ++n;
+    }
+    return n;
+  }
+};
+
+// Runs a shell command; its exit status.
+inline int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace gralvo::testing

@@ -1,0 +1,57 @@
+// PostScript saves of the aligned-series display: PLplot asks for the file
+// name on the console, and the pages Ghostscript renders from the files hold
+// the plot (in colour for the colour device).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "child_display.hpp"
+#include "console_text.hpp"
+
+namespace gralvo {
+namespace {
+
+using namespace gralvo::testing;
+
+// Renders the first page of a PostScript file; an empty picture on failure.
+Picture render(const std::filesystem::path& dir, const std::string& ps) {
+  const auto ppm = dir / (ps + ".ppm");
+  const int status = shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r40 -dFirstPage=1 -dLastPage=1 "
+                           "-sOutputFile='" + ppm.string() + "' '" + (dir / ps).string() + "' >/dev/null 2>&1");
+  if (status != 0) return Picture{};
+  return Picture::read_ppm(ppm);
+}
+
+TEST(PostScript, BothDevicesWriteTheFileNamedAtPlplotsPrompt) {
+  if (shell("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  const auto dir = display_scratch("postscript");
+  // Monochrome first; then blue lines on a white background in colour.
+  DisplayChild child = start_display(dir, "ca533.raw", 2, 1,
+                                     "77\nplot_bw.ps\n"
+                                     "3\n9\n1\n1\n"
+                                     "88\nplot_colour.ps\n"
+                                     "-1\n",
+                                     {{"GRALVO_SCREEN_DEVICE", "null"}});
+  ASSERT_EQ(child.wait(120), 0) << file_text(dir / "console.err");
+
+  // PLplot's prompt follows the menu's on the console, each answered in turn.
+  const std::string out = child.out();
+  const std::string prompt = "Enter graphics output file name: ";
+  const std::string option = ask(" Enter option number > ");
+  const auto first = out.find(option + prompt);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find(option + prompt, first + 1), std::string::npos) << out;
+
+  const Picture bw = render(dir, "plot_bw.ps");
+  ASSERT_GT(bw.pixels(), 0u) << "plot_bw.ps did not render";
+  EXPECT_GT(bw.drawn(), bw.pixels() / 100) << "the monochrome page is blank";
+  EXPECT_EQ(bw.coloured(), 0u);
+
+  const Picture colour = render(dir, "plot_colour.ps");
+  ASSERT_GT(colour.pixels(), 0u) << "plot_colour.ps did not render";
+  EXPECT_GT(colour.drawn(), colour.pixels() / 100) << "the colour page is blank";
+  EXPECT_GT(colour.coloured(), colour.pixels() / 1000) << "the colour page holds no colour";
+}
+
+}  // namespace
+}  // namespace gralvo

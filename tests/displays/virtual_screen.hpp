@@ -1,0 +1,140 @@
+// An X server of a test's own (Xvfb on a free display number) with the
+// helpers a test needs to find a PLplot window, photograph it and advance its
+// page with RETURN.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "child_display.hpp"
+
+namespace gralvo::testing {
+
+// An Xvfb server on a display number it chooses itself.
+class VirtualScreen {
+ public:
+  VirtualScreen() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int devnull = ::open("/dev/null", O_RDWR);
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualScreen() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+  const std::string& display() const { return display_; }
+
+  // A command run against this display; its first output line.
+  std::string query(const std::string& command) const {
+    const std::string full = "DISPLAY=" + display_ + " " + command + " 2>/dev/null";
+    std::string text;
+    if (FILE* p = popen(full.c_str(), "r")) {
+      char buffer[256];
+      if (std::fgets(buffer, sizeof buffer, p)) text = buffer;
+      pclose(p);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
+  int run(const std::string& command) const {
+    return shell("DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1");
+  }
+
+  // The id of the visible PLplot window, waiting up to `seconds` for one.
+  std::string plot_window(int seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string id = query("xdotool search --onlyvisible --name PLplot");
+      if (!id.empty()) return id;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+
+  bool exists(const std::string& window) const { return run("xwininfo -id " + window) == 0; }
+
+  // A screenshot of the window once it has stopped changing (the page is
+  // complete when PLplot waits for the user).
+  Picture screenshot(const std::string& window, const std::filesystem::path& png) const {
+    Picture last;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const std::filesystem::path ppm = png.string() + ".ppm";
+      if (run("import -window " + window + " -depth 8 ppm:'" + ppm.string() + "'") != 0) continue;
+      Picture now = Picture::read_ppm(ppm);
+      if (now.drawn() > 0 && now.rgb == last.rgb) {
+        run("convert '" + ppm.string() + "' '" + png.string() + "'");
+        return now;
+      }
+      last = std::move(now);
+    }
+    return last;
+  }
+
+  // Presses RETURN in the plot window until PLplot closes it (a key sent
+  // just after the window has taken the focus may be lost, so it repeats).
+  bool advance(const std::string& window) const {
+    for (int attempt = 0; attempt < 50 && exists(window); ++attempt) {
+      run("xdotool windowfocus " + window);
+      run("xdotool key Return");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return !exists(window);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Whether a program is on the PATH.
+inline bool installed(const char* program) {
+  return shell(std::string("command -v ") + program + " >/dev/null 2>&1") == 0;
+}
+
+// Counts pixels close to a colour.
+inline std::size_t near(const Picture& p, int r, int g, int b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < p.pixels(); ++i) {
+    if (std::abs(p.rgb[3 * i] - r) < 40 && std::abs(p.rgb[3 * i + 1] - g) < 40 &&
+        std::abs(p.rgb[3 * i + 2] - b) < 40) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace gralvo::testing
