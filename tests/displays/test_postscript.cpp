@@ -22,12 +22,20 @@ Picture render(const std::filesystem::path& dir, const std::string& ps) {
   return Picture::read_ppm(ppm);
 }
 
+std::string without_creation_date(std::string ps) {
+  const auto at = ps.find("%%CreationDate:");
+  if (at != std::string::npos) ps.erase(at, ps.find('\n', at) - at);
+  return ps;
+}
+
 TEST(PostScript, BothDevicesWriteTheFileNamedAtPlplotsPrompt) {
   if (shell("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const auto dir = display_scratch("postscript");
-  // Monochrome first; then blue lines on a white background in colour.
+  // Monochrome first, and again after setting the x maximum, which the save
+  // discards (it autoscales); then blue lines on a white background in colour.
   DisplayChild child = start_display(dir, "ca533.raw", 2, 1,
                                      "77\nplot_bw.ps\n"
+                                     "14\n3000\n77\nplot_bw_again.ps\n"
                                      "3\n9\n1\n1\n"
                                      "88\nplot_colour.ps\n"
                                      "-1\n",
@@ -41,6 +49,11 @@ TEST(PostScript, BothDevicesWriteTheFileNamedAtPlplotsPrompt) {
   const auto first = out.find(option + prompt);
   ASSERT_NE(first, std::string::npos) << out;
   EXPECT_NE(out.find(option + prompt, first + 1), std::string::npos) << out;
+
+  const std::string bw_file = without_creation_date(file_text(dir / "plot_bw.ps"));
+  EXPECT_GT(bw_file.size(), 1000u);
+  EXPECT_EQ(bw_file, without_creation_date(file_text(dir / "plot_bw_again.ps")))
+      << "the x maximum set before the save reached the PostScript page";
 
   const Picture bw = render(dir, "plot_bw.ps");
   ASSERT_GT(bw.pixels(), 0u) << "plot_bw.ps did not render";
