@@ -25,6 +25,7 @@ struct Records::Unit {
   enum class Op { none, read, write } last = Op::none;
   bool at_end = false;            // the last read met the end of the file
   bool may_go_on = false;         // the file may hold records after the position
+  bool record_open = false;       // the last write left its record open ("$")
   dev_t device = 0;
   ino_t inode = 0;
 };
@@ -52,6 +53,13 @@ bool read_line(std::FILE* f, std::string& line) {
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+// A record left open by "$" is ended when its unit closes, so every file,
+// and the console at the end of a run, ends with a complete line.
+void end_open_record(Records::Unit& u) {
+  if (u.record_open && u.file != nullptr) std::fputc('\n', u.file);
+  u.record_open = false;
 }
 
 void put_record(std::FILE* f, std::string_view record, bool ends) {
@@ -330,7 +338,10 @@ void Records::write(int unit, const Layout& layout, std::span<const Out> items) 
   std::FILE* f = begin_write(u, out_);
   const std::size_t longest = u.record_length > 0 ? u.record_length : kLongestRecord;
   try {
-    FormatEngine::write(layout, items, longest, [f](std::string_view record, bool ends) { put_record(f, record, ends); });
+    FormatEngine::write(layout, items, longest, [f, &u](std::string_view record, bool ends) {
+      put_record(f, record, ends);
+      u.record_open = !ends;
+    });
   } catch (const LayoutFault& fault) {
     throw run_time_error(fault.reason, describe("WRITE", u));
   }
@@ -341,6 +352,7 @@ void Records::write_list(int unit, std::initializer_list<Out> items) {
   const std::string line = list_line(std::span<const Out>(items.begin(), items.size()));
   Unit& u = unit_for(unit, "WRITE");
   put_record(begin_write(u, out_), line, true);
+  u.record_open = false;
   end_write(u);
 }
 
@@ -456,6 +468,7 @@ void Records::open_unnamed(int unit, const OpenOptions& options) {
 void Records::close(int unit) {
   const auto it = units_.find(unit);
   if (it == units_.end()) return;
+  end_open_record(*it->second);
   std::fclose(it->second->file);
   units_.erase(it);
 }
@@ -514,6 +527,7 @@ void Records::backspace(int unit) {
 
 void Records::pause(std::string_view text) {
   put_record(out_, text, true);
+  console_->record_open = false;
   std::fflush(out_);
   std::string dropped;
   (void)read_line(in_, dropped);
@@ -527,8 +541,13 @@ void Records::stop(std::string_view text) {
 }
 
 void Records::close_all() {
-  for (auto& [number, unit] : units_) std::fclose(unit->file);
+  for (auto& [number, unit] : units_) {
+    end_open_record(*unit);
+    std::fclose(unit->file);
+  }
   units_.clear();
+  if (console_ && console_->record_open && out_ != nullptr) std::fputc('\n', out_);
+  if (console_) console_->record_open = false;
   if (out_ != nullptr) std::fflush(out_);
   if (err_ != nullptr) std::fflush(err_);
 }
