@@ -227,7 +227,7 @@ TEST(FileRecords, CloseAllFlushesEveryUnit) {
   c.io().close_all();
   EXPECT_FALSE(c.io().is_open(17));
   EXPECT_EQ(file_text(one), "a\n");
-  EXPECT_EQ(file_text(two), "b");
+  EXPECT_EQ(file_text(two), "b\n");  // the record left open is ended at the close
 }
 
 }  // namespace
