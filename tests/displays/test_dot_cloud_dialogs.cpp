@@ -312,6 +312,27 @@ TEST_F(DotCloudDialogs, SmallClassIsCutOrRedefined) {
   }
 }
 
+TEST_F(DotCloudDialogs, CloudsSpanningTooManyYearsSendTheUserBackToTheDefinition) {
+  // A1 moved to the year 2000000: classes with its rings and A3's span more
+  // than the planes hold.
+  const std::vector<ClassRow> rows = {{1, 5, 10}};
+  const std::string input = manual_script(rows) + "a\n10\nt\nx\n\n" + manual_script({{15, 20, 10}}) +
+                            "a\n10\nt\n\n-1\n";
+  CloudVisit visit(Release::gralvo25w);
+  visit.data.store.record(1).first_year = 2000000;
+  const VisitText text = visit.run(input, dir_);
+  EXPECT_EQ(text.out, explanation(Release::gralvo25w) + manual_classes(rows) + common_spline(rows) + "\n" +
+                          line("******* MAJOR ERROR *******") + line("You have defined an age class that spans too") +
+                          line("many years: 1998109 . The solution") +
+                          line("to this is to perform your analysis with a ") +
+                          line("smaller age class definition so as not to") + line("include so many dots") +
+                          kWaitIndented + kWaitIndented + explanation(Release::gralvo25w) +
+                          manual_classes({{15, 20, 10}}) + common_spline({{15, 20, 10}}) + kControl + kPlot +
+                          appearance_menu(false, false));
+  EXPECT_EQ(count_of(text.report, "Dot-Cloud Construction"), 2u);
+  EXPECT_EQ(visit.display->table().ndots[0], 6);
+}
+
 TEST_F(DotCloudDialogs, SeventeenClassesDrawTheWideLegendAndTheThreeDimensionalView) {
   std::vector<ClassRow> rows(17, ClassRow{3, 10, 10});
   const std::string input = manual_script(rows) + "a\n10\nt\n\n33\n\n-1\n";

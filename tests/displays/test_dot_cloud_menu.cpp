@@ -46,12 +46,6 @@ const std::string kNormalizedNotice = "\n" + line("To see the spline fits for th
                                       line("AFTER normalizing you must select RESET OPTIONS") +
                                       line("to rebuild the original age clouds.");
 
-std::size_t count_of(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST_F(DotCloudMenu, EveryKindOfCode) {
   const std::string input = definition_script(kOverlapping) +
                             "\n"               // the first drawing
