@@ -3,7 +3,6 @@
 // including the save file and the PostScript file named at PLplot's prompt.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -280,10 +279,8 @@ TEST(SingleClassView, PostScriptFileNamedAtPlplotsPrompt) {
     std::fflush(nullptr);
     _exit(status);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << file_text(dir / "console.err");
+  DisplayChild child{pid, dir};
+  ASSERT_EQ(child.wait(120), 0) << file_text(dir / "console.err");
   const std::string out = file_text(dir / "console.out");
   const std::string prompt = "Enter graphics output file name: ";
   EXPECT_NE(out.find(ask(" enter option number : ") + prompt), std::string::npos);
