@@ -11,6 +11,10 @@
 #include "dialogue/series_store.hpp"
 #include "dialogue/spline_loading.hpp"
 #include "displays/aligned_series_display.hpp"
+#include "displays/dot_cloud_display.hpp"
+#include "fitting/cloud_fit.hpp"
+#include "fitting/partition.hpp"
+#include "fitting/rdata.hpp"
 #include "fitting/rcs/regional_curve.hpp"
 #include "records/records.hpp"
 
@@ -29,7 +33,11 @@ namespace {
 class MainProgram {
  public:
   MainProgram(Records& io, Release release)
-      : io_(io), release_(release), store_(release), aligned_(io, release) {}
+      : io_(io),
+        release_(release),
+        store_(release),
+        aligned_(io, release),
+        dot_clouds_(io, release, rdata_, fitter_, random_) {}
 
   [[noreturn]] void run() {
     if (release_ == Release::gralvo25w) set_plplot_libvar(plplot_data_directory());
@@ -51,7 +59,6 @@ class MainProgram {
   void ask_variable();
   void load();
   void menu();
-  void not_available_yet();
   void show_aligned_series();
   [[noreturn]] void ring_range_violation(int k, const char* what, int value);
 
@@ -63,6 +70,12 @@ class MainProgram {
   SplineLoading spline_;
   RegionalCurve rcs_;
   AlignedSeriesDisplay aligned_;
+  // The age-class planes, the cloud fitter and the random stream live for the
+  // whole run; the dot-cloud display works on them.
+  AgeClassPlanes rdata_;
+  CloudFitter fitter_;
+  RandomStream random_;
+  DotCloudDisplay dot_clouds_;
   std::string report_name_;
 };
 
@@ -123,11 +136,6 @@ void MainProgram::ask_pith_offsets() {
   } else {
     for (int k = 1; k <= kMaxSeries; ++k) store_.record(k).pith_offset = 0;
   }
-}
-
-void MainProgram::not_available_yet() {
-  static const Layout kNotYet("(/13x,'This choice is not available yet in this version.')");
-  io_.write(kConsole, kNotYet, {});
 }
 
 void MainProgram::ask_variable() {
@@ -279,7 +287,7 @@ void MainProgram::menu() {
         show_aligned_series();
         break;
       case 3:
-        not_available_yet();
+        dot_clouds_.run(store_, st_);
         break;
       case 4:
         return;
