@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,32 @@ inline std::vector<RawSeries> uniform_series(int n, int length, int year = 1901)
     series[k].values.assign(length, 50 + k % 40);
   }
   return series;
+}
+
+// The values of every series of a decade-layout file as written (file units),
+// for files whose series start in year 0 or later and end with 999.
+inline std::vector<std::vector<int>> read_decade_values(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<std::vector<int>> all;
+  std::size_t i = 1;
+  while (i < lines.size()) {
+    const int year = std::stoi(lines[i].substr(8, 4));
+    int room = 10 - year % 10;
+    std::vector<int> values;
+    for (bool done = false; !done && i < lines.size(); ++i, room = 10) {
+      const std::string line = lines[i] + std::string(80, ' ');
+      for (int k = 0; k < room && !done; ++k) {
+        const std::string field = line.substr(12 + 6 * k, 6);
+        const int v = field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
+        if (v == 999) done = true;
+        else values.push_back(v);
+      }
+    }
+    all.push_back(values);
+  }
+  return all;
 }
 
 }  // namespace gralvo::testing

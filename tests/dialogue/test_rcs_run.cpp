@@ -7,39 +7,11 @@
 #include <cmath>
 
 #include "../fitting/dense_spline_reference.hpp"
+#include "decade_file.hpp"
 #include "scripted_run.hpp"
 
 namespace gralvo::testing {
 namespace {
-
-// Per series of a raw file in hundredths: its widths in millimetres.
-std::vector<std::vector<float>> widths_of(const std::string& path) {
-  std::vector<std::vector<float>> all;
-  const auto lines = lines_of(read_file(path));
-  std::size_t i = 1;
-  while (i < lines.size()) {
-    const int year = std::stoi(lines[i].substr(8, 4));
-    int room = 10 - year % 10;
-    std::vector<float> values;
-    for (bool done = false; !done; ++i, room = 10) {
-      const std::string line = lines[i] + std::string(80, ' ');
-      for (int k = 0; k < room && !done; ++k) {
-        const std::string field = line.substr(12 + 6 * k, 6);
-        const int v = field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
-        if (v == 999) done = true;
-        else values.push_back(static_cast<float>(v) / 100.0f);
-      }
-    }
-    all.push_back(values);
-  }
-  return all;
-}
-
-double rho_of_bandwidth(double bw) {
-  const double two_pi = static_cast<double>(static_cast<float>(2.0 * M_PI));
-  const double c = std::cos(two_pi / bw) - 1.0;
-  return 1.0 / ((6.0 * c) * c / (c + 3.0));
-}
 
 TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
   const auto dir = scratch_directory("rcs_gp");
@@ -52,7 +24,7 @@ TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
   EXPECT_NE(run.out.find("RETURN to RCS MENU [-1]"), std::string::npos);
   EXPECT_NE(run.out.find("RETURN to MAIN MENU [-1]"), std::string::npos);
 
-  const auto series = widths_of((dir / "gp.raw").string());
+  const auto series = read_decade_values(dir / "gp.raw");
   const auto pith_lines = lines_of(read_file(dir / "gp.pith"));
   std::vector<double> sum(2101, 0.0), count(2101, 0.0);
   int agemin = 3000, agemax = 0;
@@ -60,7 +32,7 @@ TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
     const int pith = std::stoi(pith_lines[k + 1]);
     for (std::size_t j = 0; j < series[k].size(); ++j) {
       const int age = pith + static_cast<int>(j) + 1;
-      sum[age] += series[k][j];
+      sum[age] += static_cast<float>(series[k][j]) / 100.0f;
       count[age] += 1.0;
       agemin = std::min(agemin, age);
       agemax = std::max(agemax, age);

@@ -13,39 +13,6 @@
 namespace gralvo::testing {
 namespace {
 
-// Smoothing parameter of a bandwidth, with 2 pi as the single-precision value.
-double rho_of_bandwidth(double bw) {
-  const double two_pi = static_cast<double>(static_cast<float>(2.0 * M_PI));
-  const double c = std::cos(two_pi / bw) - 1.0;
-  return 1.0 / ((6.0 * c) * c / (c + 3.0));
-}
-
-// The series of a raw file: values as read (hundredths).
-std::vector<std::vector<int>> raw_series(const std::string& path) {
-  std::vector<std::vector<int>> all;
-  const auto lines = lines_of(read_file(path));
-  std::size_t i = 1;
-  while (i < lines.size()) {
-    const int year = std::stoi(lines[i].substr(8, 4));
-    int room = 10 - year % 10;
-    std::vector<int> values;
-    for (bool done = false; !done; ++i, room = 10) {
-      const std::string line = lines[i] + std::string(80, ' ');
-      for (int k = 0; k < room; ++k) {
-        const std::string field = line.substr(12 + 6 * k, 6);
-        const int v = field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
-        if (v == 999) {
-          done = true;
-          break;
-        }
-        values.push_back(v);
-      }
-    }
-    all.push_back(values);
-  }
-  return all;
-}
-
 // Column k (1-based series) of an age-aligned column file, by row.
 std::vector<double> column(const std::string& inc, int k) {
   std::vector<double> values;
@@ -64,7 +31,7 @@ const char kRaised[] =
     "\n             The spline bandwidth must be \xB3 2 years.\n             It will be set to 2.\n";
 
 TEST(SplineValues, EachKindOfRuleOnTheSampleFile) {
-  const auto series = raw_series(std::string(GRALVO_SOURCE_DIR) + "/examples/ca533.raw");
+  const auto series = read_decade_values(std::string(GRALVO_SOURCE_DIR) + "/examples/ca533.raw");
   for (int jdt : {-10, 0, 1, 32}) {
     const auto dir = scratch_directory("spline_" + std::to_string(jdt));
     copy_example("ca533.raw", dir);

@@ -138,4 +138,10 @@ std::vector<double> weights_of_dy(const std::vector<double>& dy) {
   return w;
 }
 
+double rho_of_bandwidth(double bw) {
+  const double two_pi = static_cast<double>(static_cast<float>(2.0 * 3.14159265358979323846));
+  const double c = std::cos(two_pi / bw) - 1.0;
+  return 1.0 / ((6.0 * c) * c / (c + 3.0));
+}
+
 }  // namespace gralvo::testing

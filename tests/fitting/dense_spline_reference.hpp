@@ -56,6 +56,10 @@ DenseSplineFit dense_smoothing_spline(const std::vector<double>& x, const std::v
 
 inline double lambda_of_rho(double rho) { return rho / 2.0; }
 
+// The smoothing parameter RHO of a bandwidth, worked out here with 2 pi held
+// in single precision as the program holds it.
+double rho_of_bandwidth(double bw);
+
 // 1/dy(i)^2 after dy is divided by its root mean square.
 std::vector<double> weights_of_dy(const std::vector<double>& dy);
 
