@@ -56,6 +56,13 @@ struct DisplayChild {
     std::fflush(console);
   }
 
+  // Whether the child has ended (it is not reaped here).
+  bool ended() const {
+    siginfo_t info{};
+    return pid <= 0 || waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == pid;
+  }
+
   // The console text written so far.
   std::string out() const { return file_text(dir / "console.out"); }
 

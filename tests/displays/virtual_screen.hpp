@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,7 +23,85 @@ namespace gralvo::testing {
 // An Xvfb server on a display number it chooses itself.
 class VirtualScreen {
  public:
+  // Starts the server and waits until clients can connect; a server that
+  // cannot be reached (another one may have taken its number at the same
+  // moment) is replaced, up to three times.
   VirtualScreen() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      start();
+      if (!display_.empty() && reachable()) return;
+      stop();
+    }
+  }
+  ~VirtualScreen() { stop(); }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+  const std::string& display() const { return display_; }
+
+  // A command run against this display; its first output line.
+  std::string query(const std::string& command) const {
+    const std::string full = "DISPLAY=" + display_ + " " + command + " 2>/dev/null";
+    std::string text;
+    if (FILE* p = popen(full.c_str(), "r")) {
+      char buffer[256];
+      if (std::fgets(buffer, sizeof buffer, p)) text = buffer;
+      pclose(p);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
+  int run(const std::string& command) const {
+    return shell("DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1");
+  }
+
+  // The id of the visible PLplot window, waiting up to `seconds` for one, or
+  // until `give_up` says no window will come.
+  std::string plot_window(int seconds, const std::function<bool()>& give_up = {}) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string id = query("xdotool search --onlyvisible --name PLplot");
+      if (!id.empty()) return id;
+      if (give_up && give_up()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+
+  bool exists(const std::string& window) const { return run("xwininfo -id " + window) == 0; }
+
+  // A screenshot of the window once it has stopped changing (the page is
+  // complete when PLplot waits for the user).
+  Picture screenshot(const std::string& window, const std::filesystem::path& png) const {
+    Picture last;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const std::filesystem::path ppm = png.string() + ".ppm";
+      if (run("import -window " + window + " -depth 8 ppm:'" + ppm.string() + "'") != 0) continue;
+      Picture now = Picture::read_ppm(ppm);
+      std::filesystem::remove(ppm);
+      if (now.drawn() > 0 && now.rgb == last.rgb) {
+        run("import -window " + window + " '" + png.string() + "'");
+        return now;
+      }
+      last = std::move(now);
+    }
+    return last;
+  }
+
+  // Presses RETURN in the plot window until PLplot closes it (a key sent
+  // just after the window has taken the focus may be lost, so it repeats).
+  bool advance(const std::string& window) const {
+    for (int attempt = 0; attempt < 50 && exists(window); ++attempt) {
+      run("xdotool windowfocus " + window);
+      run("xdotool key Return");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return !exists(window);
+  }
+
+ private:
+  void start() {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::fflush(nullptr);
@@ -45,77 +124,25 @@ class VirtualScreen {
     close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
   }
-  ~VirtualScreen() {
+
+  bool reachable() const {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      if (run("xwininfo -root") == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  void stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
       waitpid(pid_, &status, 0);
     }
-  }
-  VirtualScreen(const VirtualScreen&) = delete;
-  VirtualScreen& operator=(const VirtualScreen&) = delete;
-
-  const std::string& display() const { return display_; }
-
-  // A command run against this display; its first output line.
-  std::string query(const std::string& command) const {
-    const std::string full = "DISPLAY=" + display_ + " " + command + " 2>/dev/null";
-    std::string text;
-    if (FILE* p = popen(full.c_str(), "r")) {
-      char buffer[256];
-      if (std::fgets(buffer, sizeof buffer, p)) text = buffer;
-      pclose(p);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-  }
-  int run(const std::string& command) const {
-    return shell("DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1");
+    pid_ = -1;
+    display_.clear();
   }
 
-  // The id of the visible PLplot window, waiting up to `seconds` for one.
-  std::string plot_window(int seconds) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string id = query("xdotool search --onlyvisible --name PLplot");
-      if (!id.empty()) return id;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "";
-  }
-
-  bool exists(const std::string& window) const { return run("xwininfo -id " + window) == 0; }
-
-  // A screenshot of the window once it has stopped changing (the page is
-  // complete when PLplot waits for the user).
-  Picture screenshot(const std::string& window, const std::filesystem::path& png) const {
-    Picture last;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const std::filesystem::path ppm = png.string() + ".ppm";
-      if (run("import -window " + window + " -depth 8 ppm:'" + ppm.string() + "'") != 0) continue;
-      Picture now = Picture::read_ppm(ppm);
-      if (now.drawn() > 0 && now.rgb == last.rgb) {
-        run("convert '" + ppm.string() + "' '" + png.string() + "'");
-        return now;
-      }
-      last = std::move(now);
-    }
-    return last;
-  }
-
-  // Presses RETURN in the plot window until PLplot closes it (a key sent
-  // just after the window has taken the focus may be lost, so it repeats).
-  bool advance(const std::string& window) const {
-    for (int attempt = 0; attempt < 50 && exists(window); ++attempt) {
-      run("xdotool windowfocus " + window);
-      run("xdotool key Return");
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return !exists(window);
-  }
-
- private:
   pid_t pid_ = -1;
   std::string display_;
 };
