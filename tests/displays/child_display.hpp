@@ -102,7 +102,8 @@ struct DisplayChild {
 // return, 3 when the run ended early.
 inline DisplayChild start_display(const std::filesystem::path& dir, const std::string& raw_file, int plotmode,
                                   int ivar, const std::optional<std::string>& input,
-                                  const std::map<std::string, std::string>& env) {
+                                  const std::map<std::string, std::string>& env,
+                                  Release release = Release::gralvo25w) {
   const auto script = dir / "console.in";
   if (input) {
     std::ofstream out(script, std::ios::binary);
@@ -134,7 +135,7 @@ inline DisplayChild start_display(const std::filesystem::path& dir, const std::s
       data.state.ivar = ivar;
       data.state.menu_option = plotmode;
       std::vector<float> y(kMaxRings), x(kMaxRings);
-      AlignedSeriesDisplay display(io, Release::gralvo25w);
+      AlignedSeriesDisplay display(io, release);
       display.run(data.store, data.state, y.data(), x.data());
     } catch (const RunEnd& end) {
       std::fprintf(stderr, "%s\n", end.message.c_str());
@@ -194,6 +195,18 @@ struct Picture {
     return n;
   }
 };
+
+// Counts pixels close to a colour.
+inline std::size_t near(const Picture& p, int r, int g, int b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < p.pixels(); ++i) {
+    if (std::abs(p.rgb[3 * i] - r) < 40 && std::abs(p.rgb[3 * i + 1] - g) < 40 &&
+        std::abs(p.rgb[3 * i + 2] - b) < 40) {
+      ++n;
+    }
+  }
+  return n;
+}
 
 // Runs a shell command; its exit status.
 inline int shell(const std::string& command) {

@@ -66,5 +66,27 @@ TEST(PostScript, BothDevicesWriteTheFileNamedAtPlplotsPrompt) {
   EXPECT_GT(colour.coloured(), colour.pixels() / 1000) << "the colour page holds no colour";
 }
 
+// The colour set-up follows the release: on the defaults the later release
+// draws white on black, the earlier one black on near white.
+TEST(PostScript, DefaultColoursByRelease) {
+  if (shell("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  struct Case {
+    Release release;
+    const char* name;
+    int background, ink;
+  };
+  for (const Case& c : {Case{Release::gralvo25w, "later", 0, 255}, Case{Release::gralvo24, "earlier", 254, 0}}) {
+    SCOPED_TRACE(c.name);
+    const auto dir = display_scratch(std::string("postscript_") + c.name);
+    DisplayChild child = start_display(dir, "ca533.raw", 1, 1, "88\ndefaults.ps\n-1\n",
+                                       {{"GRALVO_SCREEN_DEVICE", "null"}}, c.release);
+    ASSERT_EQ(child.wait(120), 0) << file_text(dir / "console.err");
+    const Picture page = render(dir, "defaults.ps");
+    ASSERT_GT(page.pixels(), 0u);
+    EXPECT_GT(near(page, c.background, c.background, c.background), page.pixels() / 2) << "background";
+    EXPECT_GT(near(page, c.ink, c.ink, c.ink), page.pixels() / 200) << "frame, labels and lines";
+  }
+}
+
 }  // namespace
 }  // namespace gralvo

@@ -152,16 +152,4 @@ inline bool installed(const char* program) {
   return shell(std::string("command -v ") + program + " >/dev/null 2>&1") == 0;
 }
 
-// Counts pixels close to a colour.
-inline std::size_t near(const Picture& p, int r, int g, int b) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < p.pixels(); ++i) {
-    if (std::abs(p.rgb[3 * i] - r) < 40 && std::abs(p.rgb[3 * i + 1] - g) < 40 &&
-        std::abs(p.rgb[3 * i + 2] - b) < 40) {
-      ++n;
-    }
-  }
-  return n;
-}
-
 }  // namespace gralvo::testing
