@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using testing::ScriptedConsole;
 
 fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / "age_class_save";
+  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / ("age_class_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::create_directories(dir);
   return dir / name;
 }

@@ -22,7 +22,7 @@ using testing::ScriptedConsole;
 constexpr int kUnit = 18;
 
 fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / "series_by_mode";
+  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / ("series_by_mode_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::create_directories(dir);
   return dir / name;
 }

@@ -44,7 +44,7 @@ struct CloudSpec {
 struct Classes {
   std::unique_ptr<AgeClassPlanes> rdata = std::make_unique<AgeClassPlanes>();
   AgeClassTable table;
-  fs::path report = fs::path(GRALVO_BINARY_DIR) / "scratch" / "normalisation_report.txt";
+  fs::path report = fs::path(GRALVO_BINARY_DIR) / "scratch" / (std::string("normalisation_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "report.txt";
 
   void add(const CurveSpec& curve, const CloudSpec& cloud) {
     const int c = ++table.nclass;
