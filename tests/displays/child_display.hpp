@@ -95,6 +95,34 @@ struct DisplayChild {
 
 };
 
+// Starts build/apps/<program> in `dir` with its answers typed as it runs
+// (DisplayChild::type); `env` sets variables (an empty value removes one).
+inline DisplayChild start_program(const std::filesystem::path& dir, const std::string& program,
+                                  const std::map<std::string, std::string>& env) {
+  const auto script = dir / "console.in";
+  if (mkfifo(script.c_str(), 0600) != 0) return DisplayChild{-1, dir};
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    for (const auto& [key, value] : env) {
+      if (value.empty()) {
+        unsetenv(key.c_str());
+      } else {
+        setenv(key.c_str(), value.c_str(), 1);
+      }
+    }
+    if (!std::freopen("console.in", "r", stdin) || !std::freopen("console.out", "w", stdout) ||
+        !std::freopen("console.err", "w", stderr)) {
+      _exit(121);
+    }
+    const std::string exe = std::string(GRALVO_BINARY_DIR) + "/apps/" + program;
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(122);
+  }
+  return DisplayChild{pid, dir, std::fopen(script.c_str(), "w")};
+}
+
 // Starts the display over examples/<raw_file> in `dir` with `input` as its
 // standard input, in plot mode `plotmode` with variable `ivar`; without
 // `input` the answers are typed as it runs (DisplayChild::type). `env` sets
