@@ -1,4 +1,5 @@
 #include "dialogue/age_class_save.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 #include <span>
@@ -69,11 +70,7 @@ void write_column_save(Records& io, int unit, const Layout* title, const AgeClas
 
 void wait_for_return(Records& io) {
   static const Layout kPrompt("(/13x,'Hit RETURN to continue : ',$)");
-  static const Layout kAnswer("(i2)");
-  int answer = 0;
-  do {
-    io.write(kConsole, kPrompt, {});
-  } while (io.read(kConsole, kAnswer, {In(answer)}, Branch::error) != ReadStatus::ok);
+  wait_for_answer(io, kPrompt);
 }
 
 // Saves 3 and 6: every class curve in the index layout, one trrw call per

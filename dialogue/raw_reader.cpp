@@ -1,4 +1,5 @@
 #include "dialogue/raw_reader.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <array>
 
@@ -12,11 +13,7 @@ constexpr int kMaxVal = 2100;
 // then the end of the run.
 [[noreturn]] void terminate_after_prompt(Records& io) {
   static const Layout kPrompt("(13x,'Hit RETURN to Terminate program : ',$)");
-  static const Layout kI2("(i2)");
-  std::int32_t answer = 0;
-  do {
-    io.write(kConsole, kPrompt, {});
-  } while (io.read(kConsole, kI2, {answer}, Branch::error) != ReadStatus::ok);
+  wait_for_answer(io, kPrompt);
   io.stop();
 }
 

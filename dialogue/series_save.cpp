@@ -1,4 +1,5 @@
 #include "dialogue/series_save.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 #include <array>
@@ -138,10 +139,7 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
       }
       io.close(kSeriesSaveUnit);
       if (!earlier) {
-        int answer = 0;
-        do {
-          io.write(kConsole, kWaitAfterSave, {});
-        } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+        wait_for_answer(io, kWaitAfterSave);
       }
       continue;
     }

@@ -1,4 +1,5 @@
 #include "dialogue/spline_loading.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ void SplineLoading::ask_bandwidth_rule(Records& io, LoadState& state) {
       Layout("(13x,'__________________________________________')"),
       Layout("(/13x,'Enter spline parameter          : ',$)"),
   };
-  for (const Layout& line : kMenu) io.write(kConsole, line, {});
+  write_lines(io, kMenu);
   io.read_list(kConsole, {state.jdt});
 }
 

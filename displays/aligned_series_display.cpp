@@ -168,7 +168,7 @@ void AlignedSeriesDisplay::rcs_fit_colour() {
   static const Layout kPrompt("(13x,'Select new RCS LINE color: [0-15] : ',$)");
   static const Layout kRange("(/13x,'You must enter a value between 0 and 15',/)");
   static const Layout kI4("(i4)");
-  write_console_lines(io_, {&k1, &k2, &k3, &k4, &k5});
+  write_lines(io_, {&k1, &k2, &k3, &k4, &k5});
   for (;;) {
     io_.write(kConsole, kPrompt, {});
     io_.read(kConsole, kI4, {In(style_.line_colour[2])});
@@ -210,7 +210,7 @@ void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state,
 
   for (;;) {
     const bool rcs = ivar_ == 4;
-    write_console_lines(io_, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, rcs ? &kM7Rcs : &kM7, &kM8, &kM9, &kM10, &kM11, &kM12,
+    write_lines(io_, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, rcs ? &kM7Rcs : &kM7, &kM8, &kM9, &kM10, &kM11, &kM12,
                       rcs ? &kM13Rcs : &kM13, &kM14, &kPrompt});
     int code = 0;
     if (io_.read(kConsole, kI2, {In(code)}, Branch::error) != ReadStatus::ok) {

@@ -1,4 +1,5 @@
 #include "displays/class_dialogs.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,43 +23,6 @@ void notice_and_wait(Records& io, const Layout& notice, std::initializer_list<Ou
     io.write(kConsole, notice, items);
     io.write(kConsole, kHit, {});
   } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
-}
-
-// A prompt followed by a guarded "(i2)" read, the prompt again while the
-// answer cannot be read; the answer is dropped.
-void wait_with(Records& io, const Layout& prompt) {
-  static const Layout kI2("(i2)");
-  int answer = 0;
-  do {
-    io.write(kConsole, prompt, {});
-  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
-}
-
-bool read_logical(Records& io) {
-  bool answer = false;
-  io.read_list(kConsole, {In(answer)});
-  return answer;
-}
-
-int read_list_int(Records& io) {
-  int v = 0;
-  io.read_list(kConsole, {In(v)});
-  return v;
-}
-
-int read_i4(Records& io) {
-  static const Layout kI4("(i4)");
-  int v = 0;
-  io.read(kConsole, kI4, {In(v)});
-  return v;
-}
-
-// One character, the first of the line (blank for an empty line).
-char read_letter(Records& io) {
-  static const Layout kA1("(a1)");
-  std::string answer;
-  io.read(kConsole, kA1, {In::text(answer, 1)});
-  return answer.empty() ? ' ' : answer[0];
 }
 
 const Layout& warning_heading() {
@@ -189,7 +153,7 @@ void ClassDialogs::explain(const ClassDialogInputs& in, bool write_heading) {
   if (write_heading) io_.write(kReportUnit, earlier ? kHeading24 : kHeading, {});
   io_.write(kConsole, earlier ? k1_24 : k1, {});
   io_.write(kConsole, k2, {in.agemin, in.agemax});
-  write_console_lines(io_, {&k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17, &k18,
+  write_lines(io_, {&k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17, &k18,
                     &k19, &k20, &k21, &k22, &k23, &k24});
 }
 
@@ -257,7 +221,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
     if (first_stop < first_start) {
       io_.write(kConsole, kStopWarning, {});
       io_.write(kConsole, kStopBelow, {});
-      wait_with(io_, kReenter);
+      wait_for_answer(io_, kReenter);
       continue;
     }
     for (;;) {
@@ -376,7 +340,7 @@ bool ClassDialogs::manual(AgeClassTable& table, const ClassDialogInputs& in) {
 
   automode_ = 0;
   io_.write(kConsole, k1, {kMaxAgeClasses});
-  write_console_lines(io_, {&k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10});
+  write_lines(io_, {&k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10});
   // A count below 1 defines no class.
   table.nclass = std::max(read_manual_count(), 0);
   io_.write(kConsole, kEmpty, {});
@@ -415,14 +379,14 @@ void ClassDialogs::spline_options(AgeClassTable& table) {
 
   char mode = ' ';
   for (;;) {
-    write_console_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8});
+    write_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8});
     mode = read_letter(io_);
     if (mode == 'a' || mode == 'A' || mode == 'm' || mode == 'M') break;
     io_.write(kConsole, warning_heading(), {});
     io_.write(kConsole, kWrong, {});
     hit_return(io_, ReturnPrompt::indented);
   }
-  write_console_lines(io_, {&kMenu1, &kMenu2, &kMenu3, &kMenu4, &kMenu5, &kMenu6, &kMenu7});
+  write_lines(io_, {&kMenu1, &kMenu2, &kMenu3, &kMenu4, &kMenu5, &kMenu6, &kMenu7});
   if (mode == 'a' || mode == 'A') {
     io_.write(kConsole, kCommon, {});
     const int jdt = read_list_int(io_);
@@ -444,13 +408,13 @@ ClassDialogs::Next ClassDialogs::confirm(const AgeClassTable& table) {
   static const Layout kChange2("(13x,'Change Spline Options           [2] :',$)");
   static const Layout kI1("(i1)");
 
-  write_console_lines(io_, {&kTitle, &kColumns});
+  write_lines(io_, {&kTitle, &kColumns});
   for (int c = 1; c <= table.nclass; ++c) {
     io_.write(kConsole, kRow, {c, table.start[c - 1], table.stop[c - 1], table.jdt[c - 1]});
   }
   io_.write(kConsole, kOk, {});
   if (read_logical(io_)) return Next::report;
-  write_console_lines(io_, {&kChange1, &kChange2});
+  write_lines(io_, {&kChange1, &kChange2});
   int choice = 0;
   io_.read(kConsole, kI1, {In(choice)});
   if (choice == 1) return Next::define;

@@ -210,9 +210,9 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
 
   const bool earlier = is_gralvo24(release_);
   plotdev_ = std::string(kScreenDevice);
-  write_console_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14});
+  write_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14});
   if (table_.nclass > 1) io_.write(kConsole, view3d_ == 0 ? k15On : k15Off, {});
-  write_console_lines(io_, {&k16, &k17, &k18, &k19, &k20, &kPrompt});
+  write_lines(io_, {&k16, &k17, &k18, &k19, &k20, &kPrompt});
 
   int code = 0;
   if (io_.read(kConsole, kI2, {In(code)}, Branch::error) != ReadStatus::ok) {
@@ -267,7 +267,7 @@ DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout&
 }
 
 void DotCloudDisplay::notice(const Layout& l1, const Layout& l2, const Layout& l3) {
-  write_console_lines(io_, {&l1, &l2, &l3});
+  write_lines(io_, {&l1, &l2, &l3});
   if (is_gralvo24(release_)) {
     io_.pause("            Hit RETURN to continue");
   } else {
@@ -296,7 +296,7 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
     if (is_gralvo24(release_)) {
       io_.write(kConsole, kNone24, {});
     } else {
-      write_console_lines(io_, {&kNone1, &kNone2});
+      write_lines(io_, {&kNone1, &kNone2});
     }
     return After::menu;
   }

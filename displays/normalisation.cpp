@@ -1,4 +1,5 @@
 #include "displays/normalisation.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +17,6 @@ namespace {
 int nearest(float v) {
   if (v != v) return 0;
   return static_cast<int>(std::lround(std::clamp(v, -2147483520.0f, 2147483520.0f)));
-}
-
-// Writes the prompt and reads one "(i2)" answer, again while it cannot be
-// read; the answer is dropped.
-void wait_with(Records& io, const Layout& prompt) {
-  static const Layout kAnswer("(i2)");
-  int answer = 0;
-  do {
-    io.write(kConsole, prompt, {});
-  } while (io.read(kConsole, kAnswer, {In(answer)}, Branch::error) != ReadStatus::ok);
 }
 
 class Normaliser {
@@ -75,7 +66,7 @@ class Normaliser {
     io_.pause("This should not happen. Press RETURN to stop. Call the nearest programmer.");
   } else {
     if (programmer_line) io_.write(kConsole, kProgrammer, {});
-    wait_with(io_, kTerminate);
+    wait_for_answer(io_, kTerminate);
   }
   io_.stop();
 }
@@ -169,7 +160,7 @@ bool Normaliser::choose_period(bool& typed) {
     if (earlier()) {
       io_.pause("             Hit Retrun to Continue");
     } else {
-      wait_with(io_, kContinue);
+      wait_for_answer(io_, kContinue);
     }
   }
 }
@@ -180,7 +171,7 @@ void Normaliser::retry() {
   if (earlier()) {
     io_.write(kConsole, kTryAgain24, {});
   } else {
-    wait_with(io_, kTryAgain);
+    wait_for_answer(io_, kTryAgain);
   }
 }
 
@@ -259,7 +250,7 @@ int Normaliser::choose_method() {
     if (io_.read_list(kConsole, {In(method)}, Branch::error) != ReadStatus::ok) continue;
     if (method == 1 || method == 2) return method;
     io_.write(kConsole, kInvalid, {});
-    if (!earlier()) wait_with(io_, kTryAgain);
+    if (!earlier()) wait_for_answer(io_, kTryAgain);
   }
 }
 
@@ -273,7 +264,7 @@ int Normaliser::choose_method() {
   } else {
     io_.write(kConsole, kMajor, {});
     io_.write(kConsole, kWindow, {c, j1, j2});
-    wait_with(io_, kTerminate);
+    wait_for_answer(io_, kTerminate);
   }
   io_.stop();
 }

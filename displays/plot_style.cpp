@@ -1,4 +1,5 @@
 #include "displays/plot_style.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ void background_colour_list(Records& io) {
   static const Layout k1("(/13x,'COLOR TABLE (Background Only) ____________________________')");
   static const Layout k2("(13x,'Black(0) White(1)  USER DEFINED (2)')");
   static const Layout k3("(13x,'___________________________________________________________',/)");
-  write_console_lines(io, {&k1, &k2, &k3});
+  write_lines(io, {&k1, &k2, &k3});
 }
 
 void colour_list(Records& io) {
@@ -19,26 +20,7 @@ void colour_list(Records& io) {
   static const Layout k3("(13x,'Wheat(6)  Grey(7)  Browm(8)  Blue(9)  BlueViolet(10)')");
   static const Layout k4("(13x,'Cyan(11)  Turquoise(12)  Magenta(13)  Salmon(14)  Black(15)')");
   static const Layout k5("(13x,'___________________________________________________________',/)");
-  write_console_lines(io, {&k1, &k2, &k3, &k4, &k5});
-}
-
-int read_list_int(Records& io) {
-  int v = 0;
-  io.read_list(kConsole, {In(v)});
-  return v;
-}
-
-int read_i4(Records& io) {
-  static const Layout kI4("(i4)");
-  int v = 0;
-  io.read(kConsole, kI4, {In(v)});
-  return v;
-}
-
-float read_list_real(Records& io) {
-  float v = 0.0f;
-  io.read_list(kConsole, {In(v)});
-  return v;
+  write_lines(io, {&k1, &k2, &k3, &k4, &k5});
 }
 
 const Layout& to_prompt() {
@@ -112,7 +94,7 @@ void class_list_dialog(Records& io, int code, std::array<int, 56>& entries, int 
   const int highest = std::min(class_capacity, static_cast<int>(entries.size()));
 
   for (;;) {
-    write_console_lines(io, {colouring ? &kColourHead1 : &kChangeHead1, colouring ? &kColourHead2 : &kChangeHead2,
+    write_lines(io, {colouring ? &kColourHead1 : &kChangeHead1, colouring ? &kColourHead2 : &kChangeHead2,
                      code == 7 ? &kQuitSymbol : &kQuit});
     for (int r = 1; r <= (nclass + 1) / 2; ++r) {
       const int a = 2 * r - 1, b = 2 * r;
@@ -256,18 +238,10 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
   }
 }
 
-void write_console_lines(Records& io, std::initializer_list<const Layout*> lines) {
-  for (const Layout* line : lines) io.write(kConsole, *line, {});
-}
-
 void hit_return(Records& io, ReturnPrompt prompt) {
   static const Layout kPlain("(/13x,'Hit RETURN to continue : ',$)");
   static const Layout kIndented("(/13x,'  Hit RETURN to continue : ',$)");
-  static const Layout kI2("(i2)");
-  int answer = 0;
-  do {
-    io.write(kConsole, prompt == ReturnPrompt::plain ? kPlain : kIndented, {});
-  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+  wait_for_answer(io, prompt == ReturnPrompt::plain ? kPlain : kIndented);
 }
 
 void unknown_option(Records& io, ReturnPrompt prompt, bool wait) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "records/console_dialogue.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
@@ -49,9 +50,6 @@ inline constexpr int kStyleClassCapacity = 50;
 // arrays must hold nclass+1 entries then (the class table holds 50).
 void plotstyle(Records& io, Release release, int code, PlotStyle& style, int plotmode,
                int class_capacity, int nclass, const int* start, const int* stop);
-
-// Writes each layout (without items) as console lines, in order.
-void write_console_lines(Records& io, std::initializer_list<const Layout*> lines);
 
 // What a display writes and waits for when its menu gets an answer it does
 // not offer (or cannot read). The aligned-series display prompts

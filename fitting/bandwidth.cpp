@@ -1,4 +1,5 @@
 #include "fitting/bandwidth.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -32,12 +33,8 @@ float sb1p2bw(Records& io, Release release, double p) {
     }
     static const Layout kCallProgrammer("(13x,'This should not happen. Call the nearest programmer')");
     static const Layout kHitReturn("(/1x,'Hit RETURN to Terminate program : ',$)");
-    static const Layout kAnswer("(i2)");
     io.write(kConsole, kCallProgrammer, {});
-    std::int32_t answer = 0;
-    do {
-      io.write(kConsole, kHitReturn, {});
-    } while (io.read(kConsole, kAnswer, {In(answer)}, Branch::error) != ReadStatus::ok);
+    wait_for_answer(io, kHitReturn);
     io.stop();
   }
   // c is the non-positive root of 6c^2 - p*c - 3p = 0, i.e. cos(w) - 1 of the

@@ -1,4 +1,5 @@
 #include "fitting/partition.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,16 +25,6 @@ void advance(std::int32_t& idum) {
   const std::int32_t k = idum / kIq;
   idum = kIa * (idum - k * kIq) - kIr * k;
   if (idum < 0) idum += kIm;
-}
-
-// A guarded "(i2)" read behind its prompt, asked again while the answer cannot
-// be read; the answer itself does not matter.
-void wait_for_return(Records& io, const Layout& prompt) {
-  static const Layout kAnswer("(i2)");
-  std::int32_t answer = 0;
-  do {
-    io.write(kConsole, prompt, {});
-  } while (io.read(kConsole, kAnswer, {In(answer)}, Branch::error) != ReadStatus::ok);
 }
 
 }  // namespace
@@ -68,7 +59,7 @@ void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia, [[ma
     if (is_gralvo24(release)) {
       io.pause("Bye.");
     } else {
-      wait_for_return(io, kPrompt);
+      wait_for_answer(io, kPrompt);
     }
     io.stop();
   }
@@ -95,7 +86,7 @@ bool RandomStream::parti(Records& io, Release release, int mxcl, int n, int ifir
     if (is_gralvo24(release)) {
       io.pause("Nota bene. Press \"RETURN\" to continue.");
     } else {
-      wait_for_return(io, kPrompt);
+      wait_for_answer(io, kPrompt);
     }
     n = mxcl;
   }

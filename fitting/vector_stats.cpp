@@ -1,4 +1,5 @@
 #include "fitting/vector_stats.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <cmath>
 #include <initializer_list>
@@ -11,15 +12,11 @@ namespace {
 // text instead) and the end of the run.
 [[noreturn]] void fail(Records& io, Release release, const Layout& message, std::initializer_list<Out> items) {
   static const Layout kPrompt("(/1x,'Hit RETURN to terminate ',$)");
-  static const Layout kAnswer("(i2)");
   io.write(kConsole, message, items);
   if (is_gralvo24(release)) {
     io.pause("Bye.");
   } else {
-    std::int32_t answer = 0;
-    do {
-      io.write(kConsole, kPrompt, {});
-    } while (io.read(kConsole, kAnswer, {In(answer)}, Branch::error) != ReadStatus::ok);
+    wait_for_answer(io, kPrompt);
   }
   io.stop();
 }

@@ -1,4 +1,5 @@
 #include "dialogue/program/main_program.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <memory>
 #include <string>
@@ -97,7 +98,7 @@ void MainProgram::banner() {
         Layout("(1x,'age-related low and high frequesncy trends in the data.')"),
         Layout("(/1x,'Gralvo24d_Intel November 02, 2007')"),
     };
-    for (const Layout& line : kLines) io_.write(kConsole, line, {});
+    write_lines(io_, kLines);
     return;
   }
   static const Layout kLines[] = {
@@ -107,7 +108,7 @@ void MainProgram::banner() {
       Layout("(1x,'in the data.')"),
       Layout("(/1x,'Gralvo25v3d July 18, 2009')"),
   };
-  for (const Layout& line : kLines) io_.write(kConsole, line, {});
+  write_lines(io_, kLines);
 }
 
 void MainProgram::ask_raw_file() {
@@ -149,7 +150,7 @@ void MainProgram::ask_variable() {
   };
   static const Layout kRange("(/3x,'You must enter a value between 1 and 3',/)");
   for (;;) {
-    for (const Layout& line : kMenu) io_.write(kConsole, line, {});
+    write_lines(io_, kMenu);
     io_.read_list(kConsole, {st_.ivar});
     if (st_.ivar < 1 || st_.ivar > 3) {
       io_.write(kConsole, kRange, {});
@@ -279,7 +280,7 @@ void MainProgram::menu() {
   };
   static const Layout kI2("(i2)");
   for (;;) {
-    for (const Layout& line : kMenu) io_.write(kConsole, line, {});
+    write_lines(io_, kMenu);
     io_.read(kConsole, kI2, {st_.menu_option});
     switch (st_.menu_option) {
       case 1:
@@ -301,11 +302,7 @@ void MainProgram::menu() {
         static const Layout kRange("(/13x,'You must enter a value between 1 and 5')");
         static const Layout kWait("(/13x,'Hit RETURN to continue : ',$)");
         io_.write(kConsole, kRange, {});
-        if (is_gralvo24(release_)) break;
-        std::int32_t answer = 0;
-        do {
-          io_.write(kConsole, kWait, {});
-        } while (io_.read(kConsole, kI2, {answer}, Branch::error) != ReadStatus::ok);
+        if (!is_gralvo24(release_)) wait_for_answer(io_, kWait);
         break;
       }
     }

@@ -1,4 +1,5 @@
 #include "fitting/rcs/regional_curve.hpp"
+#include "records/console_dialogue.hpp"
 
 #include <vector>
 
@@ -11,10 +12,8 @@ namespace gralvo {
 namespace {
 
 bool ask_true_false(Records& io, std::initializer_list<const Layout*> lines) {
-  for (const Layout* line : lines) io.write(kConsole, *line, {});
-  bool answer = false;
-  io.read_list(kConsole, {answer});
-  return answer;
+  write_lines(io, lines);
+  return read_logical(io);
 }
 
 void save_curve(Records& io, const LoadState& st, const float* mean_curve, int n) {
@@ -86,7 +85,7 @@ void RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, 
   static const Layout kRecalc1("(//13x,'Do you want to recalculate the mean Regional Growth Curve?')");
   static const Layout kTrueFalse("(13x,'Enter [T]rue or [F]alse > ',$)");
   for (;;) {
-    for (const Layout& line : kMenu) io.write(kConsole, line, {});
+    write_lines(io, kMenu);
     io.read_list(kConsole, {st.jdt});
     st.spline_bandwidth = bandwidth_from_rule(st.jdt, n);
     if (st.jdt != 0 && st.spline_bandwidth < 2) {
