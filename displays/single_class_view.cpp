@@ -1,5 +1,7 @@
 #include "displays/single_class_view.hpp"
 
+#include "displays/cloud_build.hpp"
+
 #include <plplot.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "dialogue/age_class_save.hpp"
 #include "dialogue/load_summary.hpp"
+#include "displays/cloud_build.hpp"
 
 namespace gralvo {
 
@@ -56,34 +59,9 @@ void fill_class_view(AgeClassPlanes& rdata, const AgeClassTable& table, int s, P
   }
 
   // Whole decades around the years (a last year on a decade gets the next
-  // one); the values rounded, with half a unit of room at the top.
-  style.x_min = style.x_min - std::fmod(style.x_min, 10.0f);
-  style.x_max = style.x_max + 10.0f - std::fmod(style.x_max, 10.0f);
-  style.y_max = std::round(style.y_max) + 0.5f;
-  style.y_min = std::round(style.y_min);
-
-  const float x_span = style.x_max - style.x_min;
-  if (x_span <= 100.0f) {
-    style.x_major = 10.0f, style.x_minor = 10;
-  } else if (x_span <= 300.0f) {
-    style.x_major = 20.0f, style.x_minor = 10;
-  } else if (x_span <= 500.0f) {
-    style.x_major = 50.0f, style.x_minor = 5;
-  } else if (x_span <= 1000.0f) {
-    style.x_major = 100.0f, style.x_minor = 10;
-  } else {
-    style.x_major = 250.0f, style.x_minor = 5;
-  }
-  const float y_span = style.y_max - style.y_min;
-  if (y_span <= 1.0f) {
-    style.y_major = 0.5f, style.y_minor = 5;
-  } else if (y_span <= 4.0f) {
-    style.y_major = 1.0f, style.y_minor = 10;
-  } else if (y_span <= 10.0f) {
-    style.y_major = 2.0f, style.y_minor = 10;
-  } else {
-    style.y_major = 2.0f, style.y_minor = 5;
-  }
+  // one); the values rounded, with half a unit of room at the top; the tick
+  // spacings by the spans, as for the dot-cloud plot.
+  round_cloud_axes(style);
 }
 
 // The class table and the user's choice, until it names a class.
