@@ -1,6 +1,5 @@
 #include "displays/single_class_view.hpp"
 
-#include "displays/cloud_build.hpp"
 
 #include <plplot.h>
 
