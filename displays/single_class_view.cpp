@@ -1,6 +1,5 @@
 #include "displays/single_class_view.hpp"
 
-
 #include <plplot.h>
 
 #include <algorithm>
