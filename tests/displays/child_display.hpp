@@ -95,43 +95,14 @@ struct DisplayChild {
 
 };
 
-// Starts build/apps/<program> in `dir` with its answers typed as it runs
-// (DisplayChild::type); `env` sets variables (an empty value removes one).
-inline DisplayChild start_program(const std::filesystem::path& dir, const std::string& program,
-                                  const std::map<std::string, std::string>& env) {
-  const auto script = dir / "console.in";
-  if (mkfifo(script.c_str(), 0600) != 0) return DisplayChild{-1, dir};
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    for (const auto& [key, value] : env) {
-      if (value.empty()) {
-        unsetenv(key.c_str());
-      } else {
-        setenv(key.c_str(), value.c_str(), 1);
-      }
-    }
-    if (!std::freopen("console.in", "r", stdin) || !std::freopen("console.out", "w", stdout) ||
-        !std::freopen("console.err", "w", stderr)) {
-      _exit(121);
-    }
-    const std::string exe = std::string(GRALVO_BINARY_DIR) + "/apps/" + program;
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(122);
-  }
-  return DisplayChild{pid, dir, std::fopen(script.c_str(), "w")};
-}
-
-// Starts the display over examples/<raw_file> in `dir` with `input` as its
-// standard input, in plot mode `plotmode` with variable `ivar`; without
-// `input` the answers are typed as it runs (DisplayChild::type). `env` sets
-// variables (an empty value removes one). Exit status 0 after the menu's
-// return, 3 when the run ended early.
-inline DisplayChild start_display(const std::filesystem::path& dir, const std::string& raw_file, int plotmode,
-                                  int ivar, const std::optional<std::string>& input,
-                                  const std::map<std::string, std::string>& env,
-                                  Release release = Release::gralvo25w) {
+// Starts a child process working in `dir`, with `env` applied (an empty value
+// removes a variable) and its standard streams on dir/console.in, .out and
+// .err. With `input` the answers are written up front; without, console.in is
+// a pipe that the returned object types into as the child runs. The child
+// runs `body` and ends with the status it returns.
+template <class Body>
+inline DisplayChild start_child(const std::filesystem::path& dir, const std::optional<std::string>& input,
+                                const std::map<std::string, std::string>& env, Body body) {
   const auto script = dir / "console.in";
   if (input) {
     std::ofstream out(script, std::ios::binary);
@@ -154,7 +125,32 @@ inline DisplayChild start_display(const std::filesystem::path& dir, const std::s
         !std::freopen("console.err", "w", stderr)) {
       _exit(121);
     }
-    int status = 0;
+    const int status = body();
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  // Returned as a temporary: the object that waits for the child is never copied.
+  return DisplayChild{pid, dir, input ? nullptr : std::fopen(script.c_str(), "w")};
+}
+
+// Starts build/apps/<program> in `dir` with its answers typed as it runs.
+inline DisplayChild start_program(const std::filesystem::path& dir, const std::string& program,
+                                  const std::map<std::string, std::string>& env) {
+  return start_child(dir, std::nullopt, env, [&program] {
+    const std::string exe = std::string(GRALVO_BINARY_DIR) + "/apps/" + program;
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    return 122;
+  });
+}
+
+// Starts the display over examples/<raw_file> in `dir` in plot mode
+// `plotmode` with variable `ivar` (answers as for start_child). Exit status 0
+// after the menu's return, 3 when the run ended early.
+inline DisplayChild start_display(const std::filesystem::path& dir, const std::string& raw_file, int plotmode,
+                                  int ivar, const std::optional<std::string>& input,
+                                  const std::map<std::string, std::string>& env,
+                                  Release release = Release::gralvo25w) {
+  return start_child(dir, input, env, [&] {
     try {
       Records io(stdin, stdout, stderr);
       SeriesFixture data;
@@ -167,13 +163,10 @@ inline DisplayChild start_display(const std::filesystem::path& dir, const std::s
       display.run(data.store, data.state, y.data(), x.data());
     } catch (const RunEnd& end) {
       std::fprintf(stderr, "%s\n", end.message.c_str());
-      status = 3;
+      return 3;
     }
-    std::fflush(nullptr);
-    _exit(status);
-  }
-  // Returned as a temporary: the object that waits for the child is never copied.
-  return DisplayChild{pid, dir, input ? nullptr : std::fopen(script.c_str(), "w")};
+    return 0;
+  });
 }
 
 // A picture read from a binary PPM file (P6, maxval 255).

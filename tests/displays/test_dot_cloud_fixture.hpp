@@ -85,27 +85,7 @@ class CloudVisit {
 // removes one).
 inline DisplayChild start_cloud_display(const fs::path& dir, const std::string& input,
                                         const std::map<std::string, std::string>& env) {
-  {
-    std::FILE* script = std::fopen((dir / "console.in").c_str(), "wb");
-    std::fputs(input.c_str(), script);
-    std::fclose(script);
-  }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    for (const auto& [key, value] : env) {
-      if (value.empty()) {
-        unsetenv(key.c_str());
-      } else {
-        setenv(key.c_str(), value.c_str(), 1);
-      }
-    }
-    if (!std::freopen("console.in", "r", stdin) || !std::freopen("console.out", "w", stdout) ||
-        !std::freopen("console.err", "w", stderr)) {
-      _exit(121);
-    }
-    int status = 0;
+  return start_child(dir, input, env, [] {
     try {
       Records io(stdin, stdout, stderr);
       io.open(kReportUnit, "report_Gralvo", {});
@@ -119,12 +99,10 @@ inline DisplayChild start_cloud_display(const fs::path& dir, const std::string& 
       io.close_all();
     } catch (const RunEnd& end) {
       std::fprintf(stderr, "%s\n", end.message.c_str());
-      status = 3;
+      return 3;
     }
-    std::fflush(nullptr);
-    _exit(status);
-  }
-  return DisplayChild{pid, dir};
+    return 0;
+  });
 }
 
 // --- console texts ------------------------------------------------------------
