@@ -171,7 +171,9 @@ TEST(SeriesByMode, ReadBack) {
     for (int i = 0; i < n; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(i)], 6e-4f);
     // The name is the first eight columns of the first line read.
     EXPECT_EQ(name, layout[0] == 'i' ? "AB123419" : "AB123456");
-    if (layout[0] == 'i') EXPECT_EQ(counts[0], 1);
+    if (layout[0] == 'i') {
+      EXPECT_EQ(counts[0], 1);
+    }
     EXPECT_EQ(console.out(), "\ntitle of data:\nSome title text line" + std::string(60, ' ') + "\n");
 
     trrw(console.io, 40, name, year, n, got.data(), counts.data(), counter, kUnit, 0, std::string(layout) + "r");
