@@ -1,6 +1,7 @@
 // Scripted runs of the release programs. Each case is tests/dialogue/cases/NAME.in:
 //   line 1: the program (gralvo25w, gralvo25c or gralvo24) and its expected exit status
-//   line 2: sample files from examples/ to copy into the scratch directory (may be empty)
+//   line 2: sample files from examples/ to copy into the scratch directory (may be empty);
+//           the files of NAME.inputs/, when it exists, are copied there too
 //   the rest: what is typed on standard input.
 // NAME.out holds the expected console output; every file in NAME.files/ must
 // be left in the scratch directory with exactly that content. When NAME.err
@@ -60,6 +61,10 @@ TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
   const fs::path dir = scratch_directory("case_" + name);
   std::istringstream files(copies);
   for (std::string file; files >> file;) copy_example(file, dir);
+  const fs::path inputs = cases_dir() / (name + ".inputs");
+  if (fs::exists(inputs)) {
+    for (const auto& entry : fs::directory_iterator(inputs)) fs::copy_file(entry.path(), dir / entry.path().filename());
+  }
 
   const RunResult run = run_program(program, dir, input);
   EXPECT_EQ(run.status, status) << run.err;
