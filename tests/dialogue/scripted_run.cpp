@@ -1,5 +1,7 @@
 #include "scripted_run.hpp"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,14 @@ fs::path scratch_directory(const std::string& name) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
+}
+
+fs::path test_scratch_file(const std::string& file) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" /
+                       (std::string(info->test_suite_name()) + "_" + info->name());
+  fs::create_directories(dir);
+  return dir / file;
 }
 
 void copy_example(const std::string& file, const fs::path& dir) {

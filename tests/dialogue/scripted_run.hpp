@@ -18,6 +18,10 @@ struct RunResult {
 // A fresh, empty scratch directory for test `name`.
 std::filesystem::path scratch_directory(const std::string& name);
 
+// A file in a scratch directory of the running test's own (suite and name),
+// created if needed, so that tests running side by side never share files.
+std::filesystem::path test_scratch_file(const std::string& file);
+
 // Copies examples/<file> into `dir`.
 void copy_example(const std::string& file, const std::filesystem::path& dir);
 

@@ -12,25 +12,13 @@
 
 #include "../fitting/scripted_console.hpp"
 #include "dialogue/age_class_save.hpp"
+#include "scripted_run.hpp"
 
 namespace gralvo {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ScriptedConsole;
-
-fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / ("age_class_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  fs::create_directories(dir);
-  return dir / name;
-}
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string line13(const std::string& text) { return std::string(13, ' ') + text + "\n"; }
 
@@ -128,30 +116,30 @@ TEST(AgeClassSave, SixSavesByteForByte) {
   Fixture f;
   const char* names[] = {"clouds.txt", "curves.txt", "index.txt", "stats.txt", "normcol.txt", "normindex.txt"};
   std::string script;
-  for (int k = 0; k < 6; ++k) script += std::to_string(k + 1) + "\n" + scratch(names[k]).string() + "\n\n";
+  for (int k = 0; k < 6; ++k) script += std::to_string(k + 1) + "\n" + testing::test_scratch_file(names[k]).string() + "\n\n";
   script += "7\n";
   ScriptedConsole console(script);
   gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, 1);
 
-  EXPECT_EQ(slurp(scratch("clouds.txt")), " Raw Age Class Clouds  ------\n" + kHeader +
+  EXPECT_EQ(testing::read_file(testing::test_scratch_file("clouds.txt")), " Raw Age Class Clouds  ------\n" + kHeader +
                                               row({{1901, 0.5}, {1905, 3.5}}) + row({{1902, 1.25}, {1906, -0.25}}) +
                                               row({{1903, 2.0}, {0, 0.0}}));
-  EXPECT_EQ(slurp(scratch("curves.txt")),
+  EXPECT_EQ(testing::read_file(testing::test_scratch_file("curves.txt")),
             kHeader + row({{1901, 0.6}, {1904, 3.0}}) + row({{1902, 1.2}, {1905, 0.5}}) + row({{1903, 1.9}, {0, 0.0}}));
-  EXPECT_EQ(slurp(scratch("index.txt")), " Compressed Age Class Splines ------\n" +
+  EXPECT_EQ(testing::read_file(testing::test_scratch_file("index.txt")), " Compressed Age Class Splines ------\n" +
                                              index_line("CLD  1", 1901, slots(1, {600, 1200, 1900})) +
                                              index_line("CLD  2", 1904, slots(4, {3000, 500})));
-  EXPECT_EQ(slurp(scratch("stats.txt")),
+  EXPECT_EQ(testing::read_file(testing::test_scratch_file("stats.txt")),
             "\n Age class    1 Start=    1Stop=   10\n"
             "    bw      df      gcv     msr     MSE     EV      msw     nps\n"
             "       26       4   0.123   0.456   0.079  12.346   1.500       4\n"
             "\n Age class    2 Start=   11Stop=   20\n"
             "    bw      df      gcv     msr     MSE     EV      msw     nps\n"
             "       -3       3   1.000   2.000   3.000   4.000   5.000       3\n");
-  EXPECT_EQ(slurp(scratch("normcol.txt")), " Normailzed Age Class Splines ------\n" + kHeader +
+  EXPECT_EQ(testing::read_file(testing::test_scratch_file("normcol.txt")), " Normailzed Age Class Splines ------\n" + kHeader +
                                                row({{1901, 0.6}, {1905, 3.0}}) + row({{1902, 1.2}, {1906, 0.5}}) +
                                                row({{1903, 1.9}, {0, 0.0}}));
-  EXPECT_EQ(slurp(scratch("normindex.txt")), " Normailzed Age Class Splines ------\n" +
+  EXPECT_EQ(testing::read_file(testing::test_scratch_file("normindex.txt")), " Normailzed Age Class Splines ------\n" +
                                                  index_line("NOR  1", 1901, slots(1, {600, 1200, 1900})) +
                                                  index_line("NOR  2", 1904, slots(4, {3000, 500})));
   // The index save copies each curve into the fit work plane.
@@ -190,9 +178,9 @@ TEST(AgeClassSave, MenuAnswersBeforeNormalisation) {
 
 TEST(AgeClassSave, EarlierReleaseUnitAndMenu) {
   Fixture f;
-  const std::string clouds = scratch("clouds24.txt").string();
-  const std::string stats = scratch("stats24.txt").string();
-  ScriptedConsole console("1\n" + clouds + "\n9\n4\n" + stats + "\n3\n" + scratch("index24.txt").string() + "\n7\n");
+  const std::string clouds = testing::test_scratch_file("clouds24.txt").string();
+  const std::string stats = testing::test_scratch_file("stats24.txt").string();
+  ScriptedConsole console("1\n" + clouds + "\n9\n4\n" + stats + "\n3\n" + testing::test_scratch_file("index24.txt").string() + "\n7\n");
   gralvowrt2(console.io, Release::gralvo24, f.rdata, f.table, 1);
   const std::string ask = "Enter file name for OPEN on UNIT 37: ";
   EXPECT_EQ(console.out(),
@@ -200,7 +188,7 @@ TEST(AgeClassSave, EarlierReleaseUnitAndMenu) {
                 line13("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + menu(true, false) + ask + "\n" +
                 line13("Spline Statistics saved to file.") + menu(true) + ask + "\n" +
                 line13("Compressed Age Class Splines <INDX FORMAT> saved to file.") + menu(true, false));
-  EXPECT_EQ(slurp(clouds).substr(0, 30), " Raw Age Class Clouds  ------\n");
+  EXPECT_EQ(testing::read_file(clouds).substr(0, 30), " Raw Age Class Clouds  ------\n");
 }
 
 // The curves-with-standard-errors file.
@@ -221,10 +209,10 @@ std::string se_header(const AgeClassTable& t) {
 }
 
 std::string save_curves(const Fixture& f, const std::string& name) {
-  ScriptedConsole console(scratch(name).string() + "\n");
+  ScriptedConsole console(testing::test_scratch_file(name).string() + "\n");
   gralvowrt3(console.io, f.rdata, f.table);
   EXPECT_EQ(console.out(), "Enter file name for OPEN on UNIT 17: ");
-  return slurp(scratch(name));
+  return testing::read_file(testing::test_scratch_file(name));
 }
 
 TEST(AgeClassSave, CurvesWithStandardErrors) {

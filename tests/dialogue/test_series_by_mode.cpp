@@ -12,6 +12,7 @@
 
 #include "../fitting/scripted_console.hpp"
 #include "dialogue/series_by_mode.hpp"
+#include "scripted_run.hpp"
 
 namespace gralvo {
 namespace {
@@ -20,24 +21,6 @@ namespace fs = std::filesystem;
 using testing::ScriptedConsole;
 
 constexpr int kUnit = 18;
-
-fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / ("series_by_mode_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  fs::create_directories(dir);
-  return dir / name;
-}
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void put(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // One slot of an index line: the value in four columns, the count in three.
 std::string slot(int value, int count) {
@@ -65,7 +48,7 @@ struct Written {
 // Writes one series with `mode` into a file of its own.
 Written write_series(const std::string& mode, std::string name, int year, std::vector<float> values,
                      std::vector<int> counts = {0}) {
-  const fs::path path = scratch("write.txt");
+  const fs::path path = testing::test_scratch_file("write.txt");
   ScriptedConsole console;
   console.io.open(kUnit, path.string(), OpenOptions{});
   int n = static_cast<int>(values.size());
@@ -73,7 +56,7 @@ Written write_series(const std::string& mode, std::string name, int year, std::v
   trrw(console.io, 1500000, name, year, n, values.data(), counts.data(), counter, kUnit, kUnit, mode);
   EXPECT_EQ(counter, 7);  // the write modes leave the counter alone
   console.io.close(kUnit);
-  return {slurp(path), console.out()};
+  return {testing::read_file(path), console.out()};
 }
 
 // Values 0.5, 1.0, 1.5, ... (500, 1000, 1500, ... in thousandths).
@@ -151,10 +134,10 @@ TEST(SeriesByMode, ReadBack) {
   const std::vector<float> values = {0.25f, 1.5f, 2.125f, 0.5f, 3.0f, 0.75f, 1.0f, 1.25f, 2.0f, 0.333f, 0.125f};
   for (const char* layout : {"i", "m"}) {
     SCOPED_TRACE(layout);
-    const fs::path path = scratch("readback.txt");
+    const fs::path path = testing::test_scratch_file("readback.txt");
     {
       const Written w = write_series(std::string(layout) + "w", "AB123456", 1975, values);
-      put(path, "Some title text line\n" + w.file);
+      testing::write_file(path, "Some title text line\n" + w.file);
     }
     ScriptedConsole console;
     console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
@@ -191,13 +174,13 @@ std::string block_header(int n, int year, const char* layout) {
 }
 
 TEST(SeriesByMode, SelfDescribingBlock) {
-  const fs::path path = scratch("block.txt");
+  const fs::path path = testing::test_scratch_file("block.txt");
   std::string header = "MYBLOCK  site A";
   header += std::string(79 - header.size(), ' ') + "#";
-  put(path, header + "\n" + block_header(5, 1901, "(5f6.2)") + "  1.00  2.00  3.50  4.00  5.25\n");
+  testing::write_file(path, header + "\n" + block_header(5, 1901, "(5f6.2)") + "  1.00  2.00  3.50  4.00  5.25\n");
   ScriptedConsole console;
   console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
-  const fs::path echo = scratch("echo.txt");
+  const fs::path echo = testing::test_scratch_file("echo.txt");
   console.io.open(20, echo.string(), OpenOptions{});
   std::string name;
   int year = 0, n = 0, counter = 0;
@@ -209,10 +192,10 @@ TEST(SeriesByMode, SelfDescribingBlock) {
   ASSERT_EQ(n, 5);
   EXPECT_EQ(got[2], 3.5f);
   EXPECT_EQ(got[4], 5.25f);
-  EXPECT_EQ(slurp(echo), "\n         title of data:  " + header + "\n\n");
+  EXPECT_EQ(testing::read_file(echo), "\n         title of data:  " + header + "\n\n");
 
   // A block that promises more values than the file holds.
-  put(path, block_header(4, 1901, "(2f6.2)") + "  1.00  2.00\n");
+  testing::write_file(path, block_header(4, 1901, "(2f6.2)") + "  1.00  2.00\n");
   ScriptedConsole short_block;
   short_block.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
   std::string title(80, ' ');
@@ -222,10 +205,10 @@ TEST(SeriesByMode, SelfDescribingBlock) {
 }
 
 TEST(SeriesByMode, TooManyTextLinesEndTheRun) {
-  const fs::path path = scratch("text.txt");
+  const fs::path path = testing::test_scratch_file("text.txt");
   std::string text;
   for (int i = 0; i < 26; ++i) text += "This is a comment line\n";
-  put(path, text);
+  testing::write_file(path, text);
   ScriptedConsole console;
   console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
   std::string name;
