@@ -236,9 +236,9 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
       io_.write(kConsole, kTerminal, {depth});
       if (io_.read(kConsole, kI4, {In(terminal)}, Branch::error) == ReadStatus::ok && terminal <= depth) break;
       // No lower bound is enforced: a terminal age below the first stop age
-      // gives one class or none through the count. The message names that
-      // first stop age, the smallest terminal age that ends a whole class.
-      notice_and_wait(io_, kTerminalRange, {first_stop, depth});
+      // gives one class or none through the count. The message's first
+      // number is the start age plus the stop age less one, as it always was.
+      notice_and_wait(io_, kTerminalRange, {first_start + first_stop - 1, depth});
     }
     table.nclass = (terminal - first_stop) / increment + 1;
     if (table.nclass < 0) {
