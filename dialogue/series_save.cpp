@@ -19,7 +19,7 @@ constexpr int kEntriesPerLine = 10;
 void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit, std::string_view id, int n,
               int mark) {
   static const Layout kLine("(a8,i4,10(i6))");
-  static const Layout kPadded("(a)");
+  static const Layout kPadded("(73(a1))");
 
   // The entries: the values in file units, then the end marker. The table
   // holds a full series of kMaxRings values and its marker.
@@ -41,6 +41,11 @@ void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit,
     for (int i = from; i < from + count; ++i) items.emplace_back(entry[i]);
   };
 
+  // Continuation lines are formatted into a buffer of kLineLength characters
+  // and written character by character, blanks after the last entry included.
+  std::vector<Out> characters;
+  characters.reserve(kLineLength);
+
   // The first line runs up to the next decade boundary.
   const int first_count = 10 - year % 10;
   int done = std::min(total, first_count);
@@ -52,7 +57,9 @@ void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit,
     const int count = std::min(kEntriesPerLine, total - done);
     line_items(year, done, count);
     const std::string buffer = format_record(kLine, std::span<const Out>(items), kLineLength);
-    io.write(unit, kPadded, {Out(buffer)});
+    characters.clear();
+    for (std::size_t c = 0; c < buffer.size(); ++c) characters.emplace_back(std::string_view(buffer).substr(c, 1));
+    io.write(unit, kPadded, std::span<const Out>(characters));
     done += count;
     year += kEntriesPerLine;
   }
