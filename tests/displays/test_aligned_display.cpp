@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "../fitting/scripted_console.hpp"
+#include "child_display.hpp"
 #include "console_text.hpp"
 #include "displays/aligned_series_display.hpp"
 #include "series_fixture.hpp"
@@ -171,6 +173,68 @@ TEST_F(AlignedDisplay, EveryVisitStartsFromTheDefaults) {
   display.run(data_.store, data_.state, y_.data(), x_.data());
   const std::string m = menu(false);
   EXPECT_EQ(console.out(), m + change("X axis major tics", "   50.") + m + m + change("X axis major tics", "   50.") + m);
+}
+
+// The texts PLplot's SVG device writes for a page, in drawing order, with
+// character references decoded (the device writes every character as &#xHH;).
+std::vector<std::string> svg_texts(const std::string& svg) {
+  std::vector<std::string> texts;
+  static const std::regex kText("<text[^>]*>([\\s\\S]*?)</text>");
+  static const std::regex kTag("<[^>]*>|\\s");
+  static const std::regex kCharacter("&#x([0-9A-Fa-f]+);");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), kText), end; it != end; ++it) {
+    const std::string body = std::regex_replace((*it)[1].str(), kTag, "");
+    std::string text;
+    std::size_t at = 0;
+    for (std::sregex_iterator c(body.begin(), body.end(), kCharacter), none; c != none; ++c) {
+      text += body.substr(at, static_cast<std::size_t>(c->position()) - at);
+      text += static_cast<char>(std::stoi((*c)[1].str(), nullptr, 16));
+      at = static_cast<std::size_t>(c->position() + c->length());
+    }
+    texts.push_back(text + body.substr(at));
+  }
+  return texts;
+}
+
+// The labels and tick numbers of both panels, drawn on PLplot's SVG device in
+// place of the screen: the axis labels follow the plot mode and the variable,
+// "RCS Standardization" marks RCS pages, and the tick numbers follow the
+// autoscale (ca533.raw: ages 1-1343, years 626-1983, largest value 3.03,
+// sample depth up to 34 by age and 30 by year).
+TEST(AlignedDisplayPage, LabelsAndTicksByPlotModeAndVariable) {
+  const std::vector<std::string> by_age = {"0", "250", "500", "750", "1000", "1250"};
+  const std::vector<std::string> by_year = {"750", "1000", "1250", "1500", "1750"};
+  const std::vector<std::string> values = {"0", "1", "2", "3", "4"};
+  const std::vector<std::string> depth = {"0", "20"};
+  struct Case {
+    int ivar, plotmode;
+    const char* x_label;
+    const char* y_label;
+    bool rcs;
+  };
+  const Case cases[] = {
+      {1, 1, "Cambial Growth Years", "Ring Widths(mm.)", false},
+      {2, 2, "X-Dated Calendar Years", "Spline Values(mm.)", false},
+      {3, 2, "X-Dated Calendar Years", "RCS Index Values(mm.)", true},
+      {4, 1, "Cambial Growth Years", "Ring Widths(mm.)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ivar " << c.ivar << ", plot mode " << c.plotmode);
+    const auto dir = display_scratch("svg_page_" + std::to_string(c.ivar));
+    DisplayChild child = start_display(dir, "ca533.raw", c.plotmode, c.ivar, "page.svg\n-1\n",
+                                       {{"GRALVO_SCREEN_DEVICE", "svg"}});
+    ASSERT_EQ(child.wait(120), 0) << file_text(dir / "console.err");
+
+    const auto& x_ticks = c.plotmode == 1 ? by_age : by_year;
+    std::vector<std::string> expected = x_ticks;
+    expected.insert(expected.end(), values.begin(), values.end());
+    expected.insert(expected.end(), {"ca533.raw", c.x_label, c.y_label});
+    expected.insert(expected.end(), x_ticks.begin(), x_ticks.end());
+    expected.insert(expected.end(), depth.begin(), depth.end());
+    expected.insert(expected.end(), {"Sample Depth", c.x_label, "Number of Observations"});
+    if (c.rcs) expected.emplace_back("RCS Standardization");
+    EXPECT_EQ(svg_texts(file_text(dir / "page.svg")), expected);
+  }
 }
 
 }  // namespace
