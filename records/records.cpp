@@ -76,60 +76,115 @@ ReadStatus settle(const ReadFailure& failure, Branch branches, const std::string
 
 std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-// The next value of a list-directed read: a quoted text, or a word ended by
-// a blank, a comma or the end of the line. Lines are read as needed; false at
-// the end of the input.
+// The next entry of a list-directed read, lines read as needed:
+//  - a value: a quoted text, or a word ended by a blank, a comma, a slash or
+//    the end of the line;
+//  - a null value: a comma with nothing but blanks before it since the last
+//    value's separator (or since the start of the read); the item keeps what
+//    it held;
+//  - a slash: the read ends there and the remaining items keep what they held.
+// "r*c" stands for r copies of the value c, and "r*" for r null values.
 class ListScanner {
  public:
+  enum class Kind { value, null, slash, end };
+
+  struct Entry {
+    Kind kind = Kind::end;
+    std::string text;
+    bool quoted = false;
+  };
+
   explicit ListScanner(const FormatEngine::Next& next) : next_(next) {}
 
-  bool token(std::string& value, bool& was_quoted) {
-    for (;;) {
-      while (started_ && pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == ','))
-        ++pos_;
-      if (started_ && pos_ < line_.size()) break;
-      if (!next_(line_)) return false;
-      started_ = true;
-      pos_ = 0;
+  // Throws ReadFailure for a repeat count of zero.
+  Entry next(std::size_t item) {
+    if (repeat_left_ > 0) {
+      --repeat_left_;
+      return repeated_;
     }
-    value.clear();
+    for (;;) {
+      while (started_ && pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
+      if (!started_ || pos_ == line_.size()) {
+        if (!next_(line_)) return Entry{};
+        started_ = true;
+        pos_ = 0;
+        continue;
+      }
+      if (line_[pos_] != ',') break;
+      ++pos_;
+      if (!after_value_) return Entry{Kind::null, "", false};
+      after_value_ = false;  // the comma closes the value before it
+    }
+    if (line_[pos_] == '/') return Entry{Kind::slash, "", false};
+    after_value_ = true;
+
+    // A repeat count: digits followed by '*'.
+    std::size_t star = pos_;
+    while (star < line_.size() && line_[star] >= '0' && line_[star] <= '9') ++star;
+    if (star > pos_ && star < line_.size() && line_[star] == '*') {
+      std::int64_t count = 0;
+      for (std::size_t k = pos_; k < star && count <= kMaxRepeat; ++k) count = count * 10 + (line_[k] - '0');
+      if (count == 0 || count > kMaxRepeat) {
+        throw ReadFailure{ReadStatus::error,
+                          "Bad repeat count for item " + std::to_string(item + 1) + " in list input"};
+      }
+      pos_ = star + 1;
+      repeated_ = pos_ == line_.size() || ends_value(line_[pos_]) ? Entry{Kind::null, "", false} : value();
+      repeat_left_ = count - 1;
+      return repeated_;
+    }
+    return value();
+  }
+
+ private:
+  static constexpr std::int64_t kMaxRepeat = 2147483647;
+
+  static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+  static bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+
+  Entry value() {
+    Entry e{Kind::value, "", false};
     const char c = line_[pos_];
-    was_quoted = c == '\'' || c == '"';
-    if (was_quoted) {
+    e.quoted = c == '\'' || c == '"';
+    if (e.quoted) {
       ++pos_;
       while (pos_ < line_.size()) {
         if (line_[pos_] == c) {
           if (pos_ + 1 < line_.size() && line_[pos_ + 1] == c) {
-            value.push_back(c);
+            e.text.push_back(c);
             pos_ += 2;
             continue;
           }
           ++pos_;
           break;
         }
-        value.push_back(line_[pos_++]);
+        e.text.push_back(line_[pos_++]);
       }
-      return true;
+      return e;
     }
-    while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t' && line_[pos_] != ',')
-      value.push_back(line_[pos_++]);
-    return true;
+    while (pos_ < line_.size() && !ends_value(line_[pos_])) e.text.push_back(line_[pos_++]);
+    return e;
   }
 
- private:
   const FormatEngine::Next& next_;
   std::string line_;
   std::size_t pos_ = 0;
   bool started_ = false;
+  bool after_value_ = false;  // a value was taken and its separator not yet passed
+  std::int64_t repeat_left_ = 0;
+  Entry repeated_;
 };
 
 void read_list_items(std::span<const In> items, const FormatEngine::Next& next, std::string_view end_reason) {
   ListScanner scanner(next);
-  std::string token;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const In& item = items[k];
-    bool was_quoted = false;
-    if (!scanner.token(token, was_quoted)) throw ReadFailure{ReadStatus::end, std::string(end_reason)};
+    const ListScanner::Entry entry = scanner.next(k);
+    if (entry.kind == ListScanner::Kind::end) throw ReadFailure{ReadStatus::end, std::string(end_reason)};
+    if (entry.kind == ListScanner::Kind::slash) return;
+    if (entry.kind == ListScanner::Kind::null) continue;
+    const std::string& token = entry.text;
+    const bool was_quoted = entry.quoted;
     auto bad = [&](const char* what) {
       throw ReadFailure{ReadStatus::error, std::string("Bad ") + what + " \"" + token + "\" for item " +
                                                std::to_string(k + 1) + " in list input"};

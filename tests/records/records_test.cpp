@@ -77,6 +77,40 @@ TEST(ConsoleRecords, ListReadsAcrossLines) {
   EXPECT_EQ(c.io().read_list(kConsole, {In::text(last, 1)}, Branch::end), ReadStatus::end);
 }
 
+// A comma with no value before it and a slash leave items as they were; "r*c"
+// repeats a value and "r*" gives r null values.
+TEST(ConsoleRecords, ListReadNullValuesSlashAndRepeats) {
+  struct Case {
+    const char* input;
+    std::int32_t a, b, c;
+  };
+  for (const Case& k : {Case{",5,,\n", -1, 5, -3}, Case{" , ,5\n", -1, -2, 5}, Case{"5,,6\n", 5, -2, 6},
+                        Case{"5,\n,6\n", 5, -2, 6}, Case{"4 /\n9\n", 4, -2, -3}, Case{"/\n", -1, -2, -3},
+                        Case{"3*7\n", 7, 7, 7}, Case{"2*,8\n", -1, -2, 8}, Case{"1 2*\n", 1, -2, -3},
+                        Case{"5/6\n", 5, -2, -3}}) {
+    Console c(k.input);
+    std::int32_t a = -1, b = -2, d = -3;
+    ASSERT_EQ(c.io().read_list(kConsole, {a, b, d}), ReadStatus::ok) << k.input;
+    EXPECT_EQ(a, k.a) << k.input;
+    EXPECT_EQ(b, k.b) << k.input;
+    EXPECT_EQ(d, k.c) << k.input;
+  }
+  Console c("2*'a b'\nab/cd\n*\n");
+  std::string first, second;
+  ASSERT_EQ(c.io().read_list(kConsole, {In::text(first, 4), In::text(second, 3)}), ReadStatus::ok);
+  EXPECT_EQ(first, "a b ");
+  EXPECT_EQ(second, "a b");
+  ASSERT_EQ(c.io().read_list(kConsole, {In::text(first, 4)}), ReadStatus::ok);
+  EXPECT_EQ(first, "ab  ");
+  ASSERT_EQ(c.io().read_list(kConsole, {In::text(first, 2)}), ReadStatus::ok);
+  EXPECT_EQ(first, "* ");
+  // A logical question answered with a lone comma keeps its value.
+  Console comma(",\n");
+  bool answer = true;
+  ASSERT_EQ(comma.io().read_list(kConsole, {answer}), ReadStatus::ok);
+  EXPECT_TRUE(answer);
+}
+
 TEST(ConsoleRecords, ListReadFailures) {
   struct Case {
     const char* input;
@@ -84,7 +118,8 @@ TEST(ConsoleRecords, ListReadFailures) {
   };
   for (const Case& k : {Case{"x\n", In::Kind::integer}, Case{"1.5\n", In::Kind::integer},
                         Case{"y\n", In::Kind::logical}, Case{"1e\n", In::Kind::real}, Case{".\n", In::Kind::real},
-                        Case{"'5'\n", In::Kind::integer}}) {
+                        Case{"'5'\n", In::Kind::integer}, Case{"0*5\n", In::Kind::integer},
+                        Case{"*5\n", In::Kind::integer}}) {
     Console c(k.input);
     std::int32_t i = 0;
     float x = 0.0f;
