@@ -1,6 +1,8 @@
 #include "dialogue/program/main_program.hpp"
 #include "records/console_dialogue.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,7 +63,7 @@ class MainProgram {
   void load();
   void menu();
   void show_aligned_series();
-  [[noreturn]] void ring_range_violation(int k, const char* what, int value);
+  [[noreturn]] void ring_range_violation(int k, const char* what, std::int64_t value);
 
   Records& io_;
   Release release_;
@@ -161,11 +163,11 @@ void MainProgram::ask_variable() {
   if (st_.ivar == 2) spline_.ask_bandwidth_rule(io_, st_);
 }
 
-void MainProgram::ring_range_violation(int k, const char* what, int value) {
+void MainProgram::ring_range_violation(int k, const char* what, std::int64_t value) {
   static const Layout k1("(13x,'The radius ',i7,' has a ring at ',a,' ',i7,', which is outside')");
   static const Layout k2("(13x,'the allowed range ',i4,' to ',i4,'. Program Terminating...')");
   io_.close(kReportUnit);
-  io_.write(kConsole, k1, {k, what, value});
+  io_.write(kConsole, k1, {k, what, int_item(static_cast<double>(value))});
   io_.write(kConsole, k2, {1, kMaxRings});
   fatal_dimension_violation(io_);
 }
@@ -223,11 +225,15 @@ void MainProgram::load() {
     SeriesRecord& r = store_.record(k);
     // Every ring must have a calendar year and a cambial age that the depth
     // tables can count; a series reaching outside them ends the load.
+    // The message names the first ring outside the range.
     if (n > 0) {
+      const std::int64_t first_age = std::int64_t{r.pith_offset} + 1;
       if (year < 1) ring_range_violation(k, "calendar year", year);
-      if (year + n - 1 > kMaxRings) ring_range_violation(k, "calendar year", kMaxRings + 1);
-      if (r.pith_offset + 1 < 1) ring_range_violation(k, "cambial age", r.pith_offset + 1);
-      if (r.pith_offset + n > kMaxRings) ring_range_violation(k, "cambial age", kMaxRings + 1);
+      if (year + n - 1 > kMaxRings) ring_range_violation(k, "calendar year", std::max(year, kMaxRings + 1));
+      if (first_age < 1) ring_range_violation(k, "cambial age", first_age);
+      if (first_age + n - 1 > kMaxRings) {
+        ring_range_violation(k, "cambial age", std::max<std::int64_t>(first_age, kMaxRings + 1));
+      }
     }
 
     r.first_index = next_free;

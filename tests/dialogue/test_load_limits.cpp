@@ -101,6 +101,7 @@ TEST(LoadLimits, RingsOutsideTheDepthTablesEndTheLoad) {
   } cases[] = {
       {"year_0", 0, 3, "             The radius       2 has a ring at calendar year       0, which is outside\n"},
       {"year_2101", 2095, 7, "             The radius       2 has a ring at calendar year    2101, which is outside\n"},
+      {"year_2500", 2500, 3, "             The radius       2 has a ring at calendar year    2500, which is outside\n"},
   };
   for (const Case& c : cases) {
     std::vector<RawSeries> series = uniform_series(1, 4, 1900);
@@ -114,14 +115,22 @@ TEST(LoadLimits, RingsOutsideTheDepthTablesEndTheLoad) {
 }
 
 TEST(LoadLimits, CambialAgeBeyondTheTablesEndsTheLoad) {
-  const auto dir = scratch_directory("age_2101");
-  write_decade_file(dir / "lim.raw", uniform_series(1, 5, 1900));
-  write_file(dir / "lim.pith", "offsets\n2097\n");
-  const RunResult run = run_program("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
-  EXPECT_TRUE(ends_with(run.out,
-                        "             The radius       1 has a ring at cambial age    2101, which is outside\n"
-                        "             the allowed range    1 to 2100. Program Terminating...\n" +
-                            std::string(kClosing)));
+  // The message names the first cambial age outside the range.
+  struct Case {
+    const char* offset;
+    const char* age;
+  } cases[] = {{"2097", "2101"}, {"3000", "3001"}, {"  -1", "   0"}};
+  for (const Case& c : cases) {
+    const auto dir = scratch_directory(std::string("age_") + c.age);
+    write_decade_file(dir / "lim.raw", uniform_series(1, 5, 1900));
+    write_file(dir / "lim.pith", std::string("offsets\n") + c.offset + "\n");
+    const RunResult run = run_program("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
+    EXPECT_TRUE(ends_with(run.out, std::string("             The radius       1 has a ring at cambial age    ") + c.age +
+                                       ", which is outside\n"
+                                       "             the allowed range    1 to 2100. Program Terminating...\n" +
+                                       kClosing))
+        << run.out.substr(run.out.size() - 300);
+  }
 }
 
 TEST(LoadLimits, EarlierReleaseValueStoreHoldsSixteenBits) {
