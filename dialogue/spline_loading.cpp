@@ -2,6 +2,7 @@
 #include "records/console_dialogue.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "dialogue/load_summary.hpp"
 #include "dialogue/pith_offsets.hpp"
@@ -11,8 +12,12 @@ namespace gralvo {
 int bandwidth_from_rule(int jdt, int length) {
   if (jdt == 0) return -1;
   if (jdt > 0) return jdt;
-  const float bw = (static_cast<float>(-jdt) / 100.0f) * static_cast<float>(length);
-  return static_cast<int>(std::lround(bw));  // halves away from zero
+  const float bw = (-static_cast<float>(jdt) / 100.0f) * static_cast<float>(length);
+  const float nearest = std::round(bw);  // halves away from zero
+  // A rule so large that the bandwidth leaves the integer range asks for the
+  // widest bandwidth there is.
+  if (nearest >= 2147483648.0f) return std::numeric_limits<int>::max();
+  return static_cast<int>(nearest);
 }
 
 void SplineLoading::ask_bandwidth_rule(Records& io, LoadState& state) {

@@ -3,6 +3,8 @@
 // load summary's derived values.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "dialogue/load_summary.hpp"
 #include "dialogue/raw_reader.hpp"
 #include "dialogue/series_store.hpp"
@@ -47,6 +49,9 @@ TEST(BandwidthRule, NegativeIsAPercentageOfTheLengthRoundedHalfAway) {
   EXPECT_EQ(bandwidth_from_rule(-10, 287), 29);
   EXPECT_EQ(bandwidth_from_rule(0, 100), -1);
   EXPECT_EQ(bandwidth_from_rule(32, 100), 32);
+  // Beyond the integer range the widest bandwidth is taken.
+  EXPECT_EQ(bandwidth_from_rule(std::numeric_limits<int>::min(), 2100), std::numeric_limits<int>::max());
+  EXPECT_EQ(bandwidth_from_rule(-200000000, 2100), std::numeric_limits<int>::max());
 }
 
 TEST(LoadSummary, DerivesRecordFieldsSpansAndDepths) {
