@@ -4,7 +4,7 @@
 #include "dialogue/program/main_program.hpp"
 
 namespace {
-[[maybe_unused]] const bool kFontsSet = (gralvo::set_plplot_fonts_environment(gralvo::plplot_data_directory()), true);
+[[maybe_unused]] const bool kFontsSet = (gralvo::PLPLOT_fonts(gralvo::plplot_data_directory()), true);
 }  // namespace
 
 int main() { return gralvo::run_program(gralvo::Release::gralvo25c); }

@@ -40,7 +40,7 @@ namespace gralvo {
 
 void set_plplot_libvar(std::string_view path) { (void)::setenv("PLPLOT_LIB", trimmed(path).c_str(), 1); }
 
-void set_plplot_fonts_environment(std::string_view path) {
+void PLPLOT_fonts(std::string_view path) {
   const std::string value = trimmed(path);
   (void)::setenv("PLPLOT_LIB", value.c_str(), 1);
   (void)::setenv("PGPLOT_DIR", value.c_str(), 1);

@@ -29,6 +29,6 @@ namespace gralvo {
 void set_plplot_libvar(std::string_view path);
 
 // The load-time setting of the earlier releases: PLPLOT_LIB and PGPLOT_DIR.
-void set_plplot_fonts_environment(std::string_view path);
+void PLPLOT_fonts(std::string_view path);
 
 }  // namespace gralvo

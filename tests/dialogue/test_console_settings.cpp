@@ -42,7 +42,7 @@ TEST(PlplotEnvironment, PathWithoutTrailingBlanksReplacesEarlierValues) {
   EXPECT_STREQ(std::getenv("PLPLOT_LIB"), "/Applications/PLPLOT_DATA");
 
   ::setenv("PGPLOT_DIR", "/old", 1);
-  set_plplot_fonts_environment("/usr/share/plplot   ");
+  PLPLOT_fonts("/usr/share/plplot   ");
   EXPECT_STREQ(std::getenv("PLPLOT_LIB"), "/usr/share/plplot");
   EXPECT_STREQ(std::getenv("PGPLOT_DIR"), "/usr/share/plplot");
 }
