@@ -280,7 +280,8 @@ class Reader {
 
   void edit(const Node& n) {
     switch (n.type) {
-      case Type::text: pos_ += n.text.size(); break;
+      case Type::text:  // a quoted text has nothing to read into
+        throw ReadFailure{ReadStatus::error, "Quoted text in a layout used for input"};
       case Type::skip:
       case Type::tab_right: pos_ += static_cast<std::size_t>(n.width); break;
       case Type::tab: pos_ = static_cast<std::size_t>(n.width) - 1; break;

@@ -274,6 +274,10 @@ TEST(Input, UnguardedFailuresEndTheRun) {
   expect_run_time_error([&] { read_record("1", Layout("(i1/i1)"), {v, v}, Branch::error); }, "End");
   float f = 0.0f;
   expect_run_time_error([&] { read_record("1", Layout("(i1)"), {f}); }, "item 1");
+  // A quoted text has nothing to read into: an error, wherever it stands.
+  EXPECT_EQ(read_record("  123", Layout("('ab',i3)"), {v}, Branch::error), ReadStatus::error);
+  EXPECT_EQ(read_record("  123", Layout("(i3,'ab')"), {v}, Branch::error), ReadStatus::error);
+  expect_run_time_error([&] { read_record("  123", Layout("(2x,'a',i3)"), {v}, Branch::end); }, "Quoted text");
 }
 
 }  // namespace
