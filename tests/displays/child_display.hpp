@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "displays/aligned_series_display.hpp"
 #include "series_fixture.hpp"
 
@@ -34,9 +36,12 @@ inline std::string file_text(const std::filesystem::path& path) {
   return text.str();
 }
 
-// A fresh scratch directory for one test.
+// A fresh scratch directory for one test, apart from every other test's (the
+// running test's name is part of it), so tests can run side by side.
 inline std::filesystem::path display_scratch(const std::string& name) {
-  const auto dir = std::filesystem::path(GRALVO_BINARY_DIR) / "scratch" / ("displays_" + name);
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string owner = info ? std::string(info->test_suite_name()) + "." + info->name() + "_" : "";
+  const auto dir = std::filesystem::path(GRALVO_BINARY_DIR) / "scratch" / ("displays_" + owner + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
