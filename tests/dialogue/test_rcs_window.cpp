@@ -13,17 +13,30 @@ namespace {
 
 TEST(RcsWindow, CurveAndIndicesOnTheScreen) {
   if (!installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  VirtualScreen screen;
-  ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
-  const auto dir = scratch_directory("rcs_window_" + std::to_string(getpid()));
-  copy_example("gp.raw", dir);
-  copy_example("gp.pith", dir);
-  DisplayChild child = start_program(dir, "gralvo25w", {{"DISPLAY", screen.display()}, {"GRALVO_SCREEN_DEVICE", ""}});
-  child.type("gp.raw\nt\ngp.pith\n1\n3\n-10\n");
-
-  // The widths with the curve: white on black.
-  const std::string first = screen.plot_window(60);
-  ASSERT_FALSE(first.empty()) << "no plot window; console:\n" << child.out();
+  // Two servers started side by side may race for one display number: a
+  // program that could not open its display gets a fresh server (up to three
+  // times).
+  std::unique_ptr<VirtualScreen> screen_owner;
+  std::unique_ptr<DisplayChild> child_owner;
+  std::filesystem::path dir;
+  std::string first;
+  for (int attempt = 1; attempt <= 3 && first.empty(); ++attempt) {
+    child_owner.reset();
+    screen_owner = std::make_unique<VirtualScreen>();
+    ASSERT_FALSE(screen_owner->display().empty()) << "Xvfb did not start";
+    dir = scratch_directory("rcs_window_" + std::to_string(getpid()));
+    copy_example("gp.raw", dir);
+    copy_example("gp.pith", dir);
+    child_owner.reset(new DisplayChild(
+        start_program(dir, "gralvo25w", {{"DISPLAY", screen_owner->display()}, {"GRALVO_SCREEN_DEVICE", ""}})));
+    child_owner->type("gp.raw\nt\ngp.pith\n1\n3\n-10\n");
+    // The widths with the curve: white on black.
+    first = screen_owner->plot_window(60, [&] { return child_owner->ended(); });
+    if (first.empty() && file_text(dir / "console.err").find("Can't open display") == std::string::npos) break;
+  }
+  VirtualScreen& screen = *screen_owner;
+  DisplayChild& child = *child_owner;
+  ASSERT_FALSE(first.empty()) << "no plot window; console:\n" << child.out() << file_text(dir / "console.err");
   const Picture widths = screen.screenshot(first, dir / "curve.png");
   EXPECT_GT(near(widths, 0, 0, 0), widths.pixels() / 2) << "the background is not black";
   EXPECT_GT(near(widths, 255, 255, 255), widths.pixels() / 100) << "no series drawn";
