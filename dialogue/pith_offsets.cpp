@@ -14,6 +14,15 @@ void fatal_dimension_violation(Records& io) {
   io.stop();
 }
 
+void value_store_violation(Records& io, const SeriesStore& store, int k, const char* what, std::int64_t entry) {
+  static const Layout k1("(13x,'The radius ',i7,' has ',a,' of ',a,' units, which the')");
+  static const Layout k2("(13x,'value store cannot hold (',a,' to ',a,'). Program Terminating...')");
+  io.close(kReportUnit);
+  io.write(kConsole, k1, {k, what, std::to_string(entry)});
+  io.write(kConsole, k2, {std::to_string(store.lowest()), std::to_string(store.highest())});
+  fatal_dimension_violation(io);
+}
+
 namespace {
 
 std::string ask_pith_file_name(Records& io, Release release, const LoadState& state) {

@@ -44,13 +44,11 @@ class SeriesStore {
 
   // The stored entry at position pos (in the file's units).
   std::int32_t entry(int pos) const { return values_[pos]; }
-  // Whether an entry can be held by this release's value store (16-bit in the
+  // The range of entries this release's value store holds (16-bit in the
   // earlier release).
-  bool holds(std::int64_t v) const {
-    return narrow_ ? (v >= -32768 && v <= 32767)
-                   : (v >= std::numeric_limits<std::int32_t>::min() &&
-                      v <= std::numeric_limits<std::int32_t>::max());
-  }
+  std::int64_t lowest() const { return narrow_ ? -32768 : std::numeric_limits<std::int32_t>::min(); }
+  std::int64_t highest() const { return narrow_ ? 32767 : std::numeric_limits<std::int32_t>::max(); }
+  bool holds(std::int64_t v) const { return v >= lowest() && v <= highest(); }
   // Stores an entry; the caller has checked holds().
   void set_entry(int pos, std::int32_t v) { values_[pos] = v; }
 

@@ -246,14 +246,7 @@ void MainProgram::load() {
 
     for (int j = 1; j <= n; ++j) {
       const std::int64_t entry = st_.ivar == 2 ? encode_value(st_.spl[j - 1], r.unit_divisor) : raw[j - 1];
-      if (!store_.holds(entry)) {
-        static const Layout k1("(13x,'The radius ',i7,' has a value of ',a,' units, which the')");
-        static const Layout k2("(13x,'value store cannot hold (',i6,' to ',i6,'). Program Terminating...')");
-        io_.close(kReportUnit);
-        io_.write(kConsole, k1, {k, std::to_string(entry)});
-        io_.write(kConsole, k2, {-32768, 32767});
-        fatal_dimension_violation(io_);
-      }
+      if (!store_.holds(entry)) value_store_violation(io_, store_, k, "a value", entry);
       store_.set_entry(r.first_index + j - 1, static_cast<std::int32_t>(entry));
       ++st_.depth_by_age[r.pith_offset + j];
       ++st_.depth_by_year[r.first_year + j - 1];

@@ -134,14 +134,7 @@ void RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, 
       if (st.ymin > ratio) st.ymin = ratio;
       if (ratio > st.ymax) st.ymax = ratio;
       const std::int64_t entry = encode_value(ratio, r.unit_divisor);
-      if (!store.holds(entry)) {
-        static const Layout k1("(13x,'The radius ',i7,' has an index of ',a,' units, which the')");
-        static const Layout k2("(13x,'value store cannot hold (',i6,' to ',i6,'). Program Terminating...')");
-        io.close(kReportUnit);
-        io.write(kConsole, k1, {k, std::to_string(entry)});
-        io.write(kConsole, k2, {-32768, 32767});
-        fatal_dimension_violation(io);
-      }
+      if (!store.holds(entry)) value_store_violation(io, store, k, "an index", entry);
       store.set_entry(pos, static_cast<std::int32_t>(entry));
     }
   }

@@ -140,7 +140,7 @@ TEST(LoadLimits, EarlierReleaseValueStoreHoldsSixteenBits) {
   const LoadRun run = load("store_16bit", series, "f\n1\n5\n", "gralvo24");
   EXPECT_TRUE(ends_with(run.run.out,
                         "             The radius       1 has a value of 40000 units, which the\n"
-                        "             value store cannot hold (-32768 to  32767). Program Terminating...\n" +
+                        "             value store cannot hold (-32768 to 32767). Program Terminating...\n" +
                             std::string(kClosing)))
       << run.run.out;
   // The later releases hold it.
