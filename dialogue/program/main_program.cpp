@@ -312,23 +312,25 @@ void MainProgram::menu() {
 
 int run_program(Release release, std::FILE* in, std::FILE* out, std::FILE* err) {
   Records io(in, out, err);
-  int status = 0;
+  RunEnd end;
   try {
     auto program = std::make_unique<MainProgram>(io, release);
     program->run();
-  } catch (const RunEnd& end) {
-    io.close_all();
-    std::fflush(out);
-    if (!end.message.empty()) {
-      std::fputs(end.message.c_str(), err);
-      if (end.message.back() != '\n') std::fputc('\n', err);
-    }
-    status = end.status;
+  } catch (const RunEnd& stop) {
+    end = stop;
+  } catch (const std::exception& failure) {
+    // Anything else (memory exhausted, say) ends the run like a run-time error,
+    // with every file closed as well.
+    end = run_time_error(failure.what(), "the main program");
   }
   io.close_all();
   std::fflush(out);
+  if (!end.message.empty()) {
+    std::fputs(end.message.c_str(), err);
+    if (end.message.back() != '\n') std::fputc('\n', err);
+  }
   std::fflush(err);
-  return status;
+  return end.status;
 }
 
 }  // namespace gralvo
