@@ -97,12 +97,7 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
 
   draw_two_panels(release_, plotdev_, style_, [&] {
     pladv(0);
-    plvpor(0.1, 0.9, 0.2, 0.9);
-    plwind(style_.x_min, style_.x_max, style_.y_min, style_.y_max);
-    plcol0(style_.frame_colour);
-    plbox("ABCINTSN", style_.x_major, style_.x_minor, "ABCINTS", style_.y_major, style_.y_minor);
-    plcol0(style_.text_colour);
-    pllab(x_label, y_label, title.c_str());
+    frame_top_panel(style_, "ABCINTSN", "ABCINTS", x_label, y_label, title.c_str());
     pllsty(style_.line_style[0]);
     plcol0(style_.line_colour[0]);
 

@@ -20,6 +20,16 @@ std::string plplot_device(std::string_view plotdev) {
   return device;
 }
 
+void frame_top_panel(const PlotStyle& style, const char* x_opt, const char* y_opt, const char* x_label,
+                     const char* y_label, const char* title) {
+  plvpor(0.1, 0.9, 0.2, 0.9);
+  plwind(style.x_min, style.x_max, style.y_min, style.y_max);
+  plcol0(style.frame_colour);
+  plbox(x_opt, style.x_major, style.x_minor, y_opt, style.y_major, style.y_minor);
+  plcol0(style.text_colour);
+  pllab(x_label, y_label, title);
+}
+
 void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& style,
                      const std::function<void()>& panels) {
   plsdev(plplot_device(plotdev).c_str());

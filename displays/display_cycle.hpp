@@ -42,6 +42,12 @@ std::string plplot_device(std::string_view plotdev);
 void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& style,
                      const std::function<void()>& panels);
 
+// The top panel's frame, shared by every display: its viewport, the window of
+// the style's x and y ranges, the axes box (options x_opt and y_opt, the
+// style's tick pairs) in the frame colour, and the labels in the text colour.
+void frame_top_panel(const PlotStyle& style, const char* x_opt, const char* y_opt, const char* x_label,
+                     const char* y_label, const char* title);
+
 // PLplot works in double precision here: a polyline of single-precision
 // coordinates is widened into a reusable buffer before it is drawn.
 class PolylineBuffer {

@@ -83,12 +83,8 @@ void DotCloudDisplay::draw(const LoadState& state) {
 }
 
 void DotCloudDisplay::clouds_and_curves(const std::string& title) {
-  plvpor(0.1, 0.9, 0.2, 0.9);
-  plwind(style_.x_min, style_.x_max, style_.y_min, style_.y_max);
-  plcol0(style_.frame_colour);
-  plbox("abcintsn", style_.x_major, style_.x_minor, "abcints", style_.y_major, style_.y_minor);
-  plcol0(style_.text_colour);
-  pllab(plot_text(x_label_).c_str(), plot_text(y_label_).c_str(), title.c_str());
+  frame_top_panel(style_, "abcintsn", "abcints", plot_text(x_label_).c_str(), plot_text(y_label_).c_str(),
+                  title.c_str());
   for (int c = 1; c <= table_.nclass; ++c) {
     const int ndots = table_.ndots[c - 1];
     const int ncomp = table_.ncomp[c - 1];

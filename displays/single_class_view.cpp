@@ -135,12 +135,8 @@ void SingleClassView::draw(Release release, const AgeClassPlanes& rdata, const A
   draw_two_panels(release, plotdev_, view_style, [&] {
     const PlotStyle& v = view_style;
     pladv(0);
-    plvpor(0.1, 0.9, 0.2, 0.9);
-    plwind(v.x_min, v.x_max, v.y_min, v.y_max);
-    plcol0(v.frame_colour);
-    plbox("abcintsn", v.x_major, v.x_minor, "abcints", v.y_major, v.y_minor);
-    plcol0(v.text_colour);
-    pllab("re-dated cambial growth years", y_label, plot_text(class_line_).c_str());
+    frame_top_panel(v, "abcintsn", "abcints", "re-dated cambial growth years", y_label,
+                    plot_text(class_line_).c_str());
 
     plcol0(v.symbol_colour[0]);
     polyline_.points(first(rdata.fit_x, n_dots), first(rdata.fit_y, n_dots), v.symbol_code[0]);
