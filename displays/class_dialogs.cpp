@@ -50,7 +50,7 @@ void too_many_classes(Records& io) {
 }  // namespace
 
 void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
-                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass) {
+                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass, int max_passes) {
   static const Layout kCount1("(//13x,'Enter number of random age classes to create.')");
   static const Layout kCount2("(13x,'Value cannot exceed [',i2,']   : ',$)");
   static const Layout kCountHigh1("(/13x,'WARNING. Number of age classes requested exceeds')");
@@ -66,6 +66,12 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
   static const Layout kNoRoom1("(/13x,'WARNING. ',i2,' random age classes cannot be drawn')");
   static const Layout kNoRoom2("(13x,'between the ages ',i4,' and ',i4,'; that range holds')");
   static const Layout kNoRoom3("(13x,'at most ',i4,' classes. Enter the values again.')");
+  static const Layout kNoRoomAtAll3("(13x,'fewer than the 2 classes a random partition needs.')");
+  static const Layout kNoRoomAtAll4("(13x,'Enter the values again.')");
+  static const Layout kGaveUp1("(/13x,'WARNING. No partition into ',i2,' random age classes')");
+  static const Layout kGaveUp2("(13x,'between the ages ',i4,' and ',i4,' was found in ',i8,' passes.')");
+  static const Layout kGaveUp3("(13x,'Fewer classes or a wider range will do.')");
+  static const Layout kGaveUp4("(13x,'Enter the values again.')");
   constexpr int kPartitionCapacity = 51;
 
   for (;;) {
@@ -99,12 +105,22 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
     const int seed = read_list_int(io);
 
     std::array<std::int32_t, 56> boundaries{};
-    if (random.parti(io, release, kPartitionCapacity, nclass, first, last, seed, boundaries.data(), unit)) {
+    const PartitionOutcome outcome =
+        random.parti(io, release, kPartitionCapacity, nclass, first, last, seed, boundaries.data(), unit, max_passes);
+    if (outcome) {
       for (int k = 1; k <= nclass; ++k) {
         start[k - 1] = boundaries[k - 1];
         stop[k - 1] = boundaries[k];
       }
       return;
+    }
+    if (outcome.kind == PartitionOutcome::Kind::gave_up) {
+      // The count fits the range, but so tightly that the draw almost never
+      // finds a partition: asking again spares an endless wait.
+      io.write(kConsole, kGaveUp1, {nclass});
+      io.write(kConsole, kGaveUp2, {first, last, outcome.passes});
+      write_lines(io, {&kGaveUp3, &kGaveUp4});
+      continue;
     }
     // The inner boundaries are distinct ages from first to last-1 (0 cannot
     // be the smallest), so the range holds one class more than it has such
@@ -113,7 +129,13 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
     const int most = static_cast<int>(std::clamp<std::int64_t>(inner + 1, 0, 9999));
     io.write(kConsole, kNoRoom1, {nclass});
     io.write(kConsole, kNoRoom2, {first, last});
-    io.write(kConsole, kNoRoom3, {most});
+    // A single class is no partition (a count of 1 ends the run in the sort),
+    // so a range without an inner boundary is not offered as holding one.
+    if (most >= 2) {
+      io.write(kConsole, kNoRoom3, {most});
+    } else {
+      write_lines(io, {&kNoRoomAtAll3, &kNoRoomAtAll4});
+    }
   }
 }
 
@@ -210,7 +232,19 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
   static const Layout kFinal("(13x,  'Final end age         = ',i4)");
   static const Layout kIncrementIs("(13x,  'Increment             = ',i4)");
 
+  static const Layout kNoDepth1("(13x,'Automatic age classes need 3 or more series at an')");
+  static const Layout kNoDepth2("(13x,'age, and no age of this data set has that many.')");
+  static const Layout kNoDepth3("(13x,'Choose the random or the manual mode.')");
+
   const int depth = in.max_age_depth3;
+  if (depth < 1) {
+    // No increment from 1 to the depth limit exists, so the increment
+    // question could never be answered: back to the mode question.
+    io_.write(kConsole, warning_heading(), {});
+    write_lines(io_, {&kNoDepth1, &kNoDepth2, &kNoDepth3});
+    hit_return(io_, ReturnPrompt::plain);
+    return false;
+  }
   automode_ = 1;
   int first_start = 0, first_stop = 0, increment = 0, terminal = 0;
   for (;;) {

@@ -18,11 +18,13 @@ namespace gralvo {
 // (start..agemax) and a seed, draws the inner boundaries with parti and turns
 // them into nclass classes: start[k-1] = boundary k, stop[k-1] = boundary k+1,
 // so neighbouring classes share their boundary age. When the range cannot
-// hold as many classes, it says so and asks for all four values again. A
-// count below 2 ends the run inside parti's sort, as the partition needs at
-// least one inner boundary. unit is handed on to parti and never read.
+// hold as many classes, or when max_passes passes of the draw find no
+// partition, it says so and asks for all four values again. A count below 2
+// ends the run inside parti's sort, as the partition needs at least one inner
+// boundary. unit is handed on to parti and never read.
 void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
-                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass);
+                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass,
+                 int max_passes = kPartitionPasses);
 
 // What the dialogs know about the loaded series.
 struct ClassDialogInputs {
@@ -48,6 +50,8 @@ class ClassDialogs {
 
   Mode define(AgeClassTable& table, const ClassDialogInputs& in, bool write_heading);
   void explain(const ClassDialogInputs& in, bool write_heading);
+  // False when the user rejects the classes, or when no age has 3 or more
+  // series (the mode cannot be used then): the mode question comes again.
   bool automatic(AgeClassTable& table, const ClassDialogInputs& in);
   bool manual(AgeClassTable& table, const ClassDialogInputs& in);
   int read_manual_count();

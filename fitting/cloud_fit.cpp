@@ -99,9 +99,14 @@ void CloudFitter::amrep(Records& io, AgeClassPlanes& rdata, int nmax, int ni, fl
   const float* y = rdata.fit_y.data();
   x[ni] = tol * 10.0f + x[ni - 1];  // sentinel: always closes the last group
 
+  // A group whose points all lie in one year (every group of a cloud, whose
+  // years are whole numbers) is placed at that year exactly: a single-precision
+  // mean of thousands of equal years drifts off it. Other groups take the mean.
   int nr = 1;
   float sx = x[0];
   float sy = y[0];
+  float group_year = x[0];
+  bool one_year = true;
   ns = 0;
   for (int i = 2; i <= ni + 1; ++i) {
     const float xi = x[i - 1];
@@ -109,13 +114,16 @@ void CloudFitter::amrep(Records& io, AgeClassPlanes& rdata, int nmax, int ni, fl
       nr = nr + 1;
       sy = sy + y[i - 1];
       sx = sx + xi;
+      one_year = one_year && xi == group_year;
     } else {
       ns = ns + 1;
       rdata.merged_y(ns) = sy / static_cast<float>(nr);
-      rdata.merged_x(ns) = sx / static_cast<float>(nr);
+      rdata.merged_x(ns) = one_year ? group_year : sx / static_cast<float>(nr);
       cnt[ns - 1] = nr;
       sx = xi;
       sy = y[i - 1];
+      group_year = xi;
+      one_year = true;
       nr = 1;
     }
   }

@@ -64,7 +64,8 @@ class CloudFitter {
 
   // Merges the sorted cloud fit_x/fit_y(1..ni): each run of years whose steps
   // are all below tol becomes one point of mean year and mean value (single
-  // precision sums) in merged_x/merged_y(1..ns), with its count in cnt.
+  // precision sums) in merged_x/merged_y(1..ns), with its count in cnt. A run
+  // of one year keeps that year exactly.
   // Overwrites fit_x(ni+1) with a sentinel 10*tol beyond the last year.
   static void amrep(Records& io, AgeClassPlanes& rdata, int nmax, int ni, float tol, int& ns, std::int32_t* cnt);
 

@@ -73,8 +73,8 @@ void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia, [[ma
   }
 }
 
-bool RandomStream::parti(Records& io, Release release, int mxcl, int n, int ifirst, int ilast, int iseed,
-                         std::int32_t* ia, int unit) {
+PartitionOutcome RandomStream::parti(Records& io, Release release, int mxcl, int n, int ifirst, int ilast,
+                                     int iseed, std::int32_t* ia, int unit, int max_passes) {
   static const Layout kCapacity("(/13x,'In Partita n > mxcl. See? ',2i5)");
   static const Layout kUseCapacity("(13x,'n = mxcl will be used.')");
   static const Layout kPrompt("(/13x,'Hit RETURN to continue ',$)");
@@ -95,7 +95,7 @@ bool RandomStream::parti(Records& io, Release release, int mxcl, int n, int ifir
   // Inner boundaries come from ifirst..ilast-1, and 0 cannot be the smallest;
   // more of them than there are distinct values could never be drawn.
   const std::int64_t room = (ifirst == 0) ? std::int64_t{ilast} - 1 : std::int64_t{ilast} - ifirst;
-  if (m >= 1 && m > room) return false;
+  if (m >= 1 && m > room) return {PartitionOutcome::Kind::no_room, 0};
 
   // -|iseed| without overflow, so the first draw restarts the generator.
   std::int32_t idum = (iseed < 0) ? iseed : -iseed;
@@ -111,11 +111,12 @@ bool RandomStream::parti(Records& io, Release release, int mxcl, int n, int ifir
     bool rejected = ia[1] == 0 || ia[n - 1] == ilast;
     for (int k = 2; k <= n - 1 && !rejected; ++k) rejected = ia[k - 1] == ia[k];
     if (!rejected) break;
+    if (passes >= max_passes) return {PartitionOutcome::Kind::gave_up, passes};
   }
   ia[0] = ifirst;
   ia[n] = ilast;
   io.write(kConsole, kPasses, {passes});
-  return true;
+  return {PartitionOutcome::Kind::drawn, passes};
 }
 
 }  // namespace gralvo

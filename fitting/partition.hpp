@@ -14,6 +14,25 @@
 
 namespace gralvo {
 
+// The passes parti draws before it gives up on a count its range can hold in
+// principle but that the draw hardly ever finds (a pass that succeeds with a
+// probability of 1e-11, say). A count of passes rather than a time, so that a
+// draw gives the same result on every machine; a Release build gets through
+// these in about ten seconds.
+inline constexpr int kPartitionPasses = 4000000;
+
+// How a call of parti ended. Converts to true when the classes were drawn.
+struct PartitionOutcome {
+  enum class Kind {
+    drawn,    // ia holds the boundaries
+    no_room,  // the range cannot hold the count; nothing was drawn
+    gave_up,  // every one of the allowed passes was rejected
+  };
+  Kind kind = Kind::drawn;
+  int passes = 0;  // passes drawn
+  explicit operator bool() const { return kind == Kind::drawn; }
+};
+
 // The random generator of the run. Its shuffle table and last output live as
 // long as the object (the program keeps one for the whole run); both are zero
 // at the start.
@@ -31,12 +50,14 @@ class RandomStream {
   //   mxcl  capacity in classes: above it, a warning and a wait, then mxcl
   //         classes (ia needs mxcl+1 entries then)
   //   unit  handed on to ranki, never read
-  // Returns false, without drawing or writing anything, when the range cannot
-  // hold n-1 distinct inner boundaries (more than ilast-ifirst of them, or
-  // ilast-1 when ifirst is 0); the caller must then ask for other values.
-  // With n below 2, ranki ends the run.
-  bool parti(Records& io, Release release, int mxcl, int n, int ifirst, int ilast, int iseed, std::int32_t* ia,
-             int unit);
+  // Returns no_room, without drawing or writing anything, when the range
+  // cannot hold n-1 distinct inner boundaries (more than ilast-ifirst of them,
+  // or ilast-1 when ifirst is 0), and gave_up, writing nothing, when
+  // max_passes passes were all rejected; the caller must then ask for other
+  // values. A draw that succeeds within max_passes is the draw an unbounded
+  // one would make. With n below 2, ranki ends the run.
+  PartitionOutcome parti(Records& io, Release release, int mxcl, int n, int ifirst, int ilast, int iseed,
+                         std::int32_t* ia, int unit, int max_passes = kPartitionPasses);
 
  private:
   std::array<std::int32_t, 32> iv_{};  // shuffle table

@@ -50,8 +50,8 @@ class MainProgram {
     io_.close(kInputUnit);
     report_name_ = report_file_name(st_.raw_file_name, release_);
     for (;;) {
-      load();
-      menu();  // returns for option 4: load again
+      // A load that cannot form the chosen variable asks for another one.
+      if (load()) menu();  // returns for option 4: load again
     }
   }
 
@@ -60,7 +60,9 @@ class MainProgram {
   void ask_raw_file();
   void ask_pith_offsets();
   void ask_variable();
-  void load();
+  // Reads the raw file under a newly chosen variable; false when the RCS
+  // indices could not be formed from it.
+  bool load();
   void menu();
   void show_aligned_series();
   [[noreturn]] void ring_range_violation(int k, const char* what, std::int64_t value);
@@ -172,7 +174,7 @@ void MainProgram::ring_range_violation(int k, const char* what, std::int64_t val
   fatal_dimension_violation(io_);
 }
 
-void MainProgram::load() {
+bool MainProgram::load() {
   io_.open(kInputUnit, st_.raw_file_name, {FileStatus::old_file, !is_gralvo24(release_), 0});
   ask_variable();
 
@@ -259,9 +261,8 @@ void MainProgram::load() {
   io_.close(kInputUnit);
   aboutit(store_, st_);
   write_load_summary(io_, st_);
-  if (st_.ivar == 3) {
-    rcs_.gralvorcs(io_, release_, store_, st_, [this] { show_aligned_series(); });
-  }
+  if (st_.ivar == 3) return rcs_.gralvorcs(io_, release_, store_, st_, [this] { show_aligned_series(); });
+  return true;
 }
 
 void MainProgram::show_aligned_series() { aligned_.run(store_, st_, st_.x.data(), st_.spl.data()); }

@@ -29,25 +29,48 @@ void save_curve(Records& io, const LoadState& st, const float* mean_curve, int n
 
 }  // namespace
 
-bool RegionalCurve::curve_positive_where_rings(Records& io, const LoadState& st, int n) {
-  std::vector<Out> ages;
+RegionalCurve::CurveCheck RegionalCurve::check_curve(Records& io, const LoadState& st, int n) {
+  // Ages with rings where the curve is 0 or below, and among them those where
+  // the mean width is 0 or below as well.
+  std::vector<Out> ages, hopeless;
   for (int j = 1; j <= n; ++j) {
     const int age = st.agemin + j - 1;
-    if (rings_at_age_[age] > 0.0f && !(st.rcs_curve[j - 1] > 0.0f)) ages.emplace_back(age);
+    if (rings_at_age_[age] > 0.0f && !(st.rcs_curve[j - 1] > 0.0f)) {
+      ages.emplace_back(age);
+      if (!(mean_curve_[j - 1] > 0.0f)) hopeless.emplace_back(age);
+    }
   }
-  if (ages.empty()) return true;
+  if (ages.empty()) return CurveCheck::positive;
+  static const Layout kAges("(13x,10i6)");
+  if (!hopeless.empty()) {
+    static const Layout k1("(/13x,'The mean ring width itself is 0 or below at ',i5,' cambial')");
+    static const Layout k2("(13x,'ages that carry rings, and so is the curve: no RCS index')");
+    static const Layout k3("(13x,'can be formed there. Cambial ages:')");
+    static const Layout k4("(13x,'Please choose another variable.')");
+    static const Layout kReport1("(/1x,'RCS indices not formed: the mean ring width and the curve')");
+    static const Layout kReport2("(1x,'are 0 or below at ',i5,' cambial ages that carry rings:')");
+    static const Layout kReportAges("(1x,10i6)");
+    const int count = static_cast<int>(hopeless.size());
+    io.write(kConsole, k1, {count});
+    write_lines(io, {&k2, &k3});
+    io.write(kConsole, kAges, hopeless);
+    io.write(kConsole, k4, {});
+    io.write(kReportUnit, kReport1, {});
+    io.write(kReportUnit, kReport2, {count});
+    io.write(kReportUnit, kReportAges, hopeless);
+    return CurveCheck::hopeless;
+  }
   static const Layout k1("(/13x,'The curve is 0 or below at ',i5,' cambial ages that carry rings,')");
   static const Layout k2("(13x,'so no index can be formed there. Cambial ages:')");
-  static const Layout kAges("(13x,10i6)");
   static const Layout k3("(13x,'Please choose another bandwidth.')");
   io.write(kConsole, k1, {static_cast<int>(ages.size())});
   io.write(kConsole, k2, {});
   io.write(kConsole, kAges, ages);
   io.write(kConsole, k3, {});
-  return false;
+  return CurveCheck::refit;
 }
 
-void RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, LoadState& st,
+bool RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, LoadState& st,
                               const std::function<void()>& show) {
   float* age_mean = st.x.data();     // element a-1 for age a
   float* age_sum = st.spl.data();    // element a-1 for age a; later the curve by age
@@ -110,7 +133,9 @@ void RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, 
     show();
     // Indices need a positive curve wherever there are rings: otherwise
     // tell the user where it fails and ask for another bandwidth.
-    if (!curve_positive_where_rings(io, st, n)) {
+    const CurveCheck check = check_curve(io, st, n);
+    if (check == CurveCheck::hopeless) return false;
+    if (check == CurveCheck::refit) {
       recalculate = true;
       continue;
     }
@@ -141,6 +166,7 @@ void RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, 
 
   st.ivar = 3;
   show();
+  return true;
 }
 
 }  // namespace gralvo
