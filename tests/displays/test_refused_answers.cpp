@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -152,6 +153,11 @@ PlotStyle years_and_widths() {
   return s;
 }
 
+// The spacings and ranges of the three axes, in one comparable value.
+std::array<float, 9> axes(const PlotStyle& s) {
+  return {s.x_major, s.y_major, s.z_major, s.x_min, s.x_max, s.y_min, s.y_max, s.z_min, s.z_max};
+}
+
 struct DialogueCase {
   const char* what;
   int code, plotmode;
@@ -210,15 +216,7 @@ TEST(RefusedAnswers, WarnedAndAskedAgainUntilPLplotCanTakeThem) {
       c.after(expected);
       plotstyle(console.io, release, c.code, style, c.plotmode, kStyleClassCapacity, 1, start, stop);
       EXPECT_EQ(console.out(), c.out);
-      EXPECT_EQ(style.x_major, expected.x_major);
-      EXPECT_EQ(style.y_major, expected.y_major);
-      EXPECT_EQ(style.z_major, expected.z_major);
-      EXPECT_EQ(style.x_min, expected.x_min);
-      EXPECT_EQ(style.x_max, expected.x_max);
-      EXPECT_EQ(style.y_min, expected.y_min);
-      EXPECT_EQ(style.y_max, expected.y_max);
-      EXPECT_EQ(style.z_min, expected.z_min);
-      EXPECT_EQ(style.z_max, expected.z_max);
+      EXPECT_EQ(axes(style), axes(expected));
     }
   }
 }
