@@ -308,6 +308,10 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
   style_.z_min = -style_.y_max;
   style_.y_min = -style_.y_max;
   frame_flat_data();
+  // A spacing typed for the former ranges can be far too fine for these:
+  // PLplot then chooses the spacing itself.
+  if (!tick_spacing_accepted(style_.y_major, style_.y_min, style_.y_max)) style_.y_major = 0.0f;
+  if (!tick_spacing_accepted(style_.z_major, style_.z_min, style_.z_max)) style_.z_major = 0.0f;
   if (istat == 1) {
     if (is_gralvo24(release_)) {
       io_.write(kConsole, kNone24, {});
