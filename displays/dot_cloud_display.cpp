@@ -8,6 +8,7 @@
 #include "dialogue/age_class_save.hpp"
 #include "dialogue/load_summary.hpp"
 #include "displays/normalisation.hpp"
+#include "displays/plot_limits.hpp"
 
 namespace gralvo {
 
@@ -51,6 +52,7 @@ void DotCloudDisplay::run(const SeriesStore& store, const LoadState& state) {
     restyle(99);
     for (;;) {  // cloud build
       if (build_.run(source, table_, style_, x_label_, y_label_) == CloudBuild::Result::redefine) break;
+      frame_flat_data();
       After next = After::draw;
       while (next != After::rebuild) {
         if (next == After::draw) draw(state);
@@ -224,9 +226,9 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
     case 0:
       return After::draw;
     case 20:
-      return change_angle(altitude_, kAltitude);
+      return change_angle(altitude_, kAltitude, true);
     case 21:
-      return change_angle(azimuth_, kAzimuth);
+      return change_angle(azimuth_, kAzimuth, false);
     case 33:
       view3d_ = view3d_ == 0 ? 1 : 0;
       return After::draw;
@@ -254,10 +256,27 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
   }
 }
 
-DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout& prompt) {
+// The 3-D view's x and z ranges come from the data and need some width:
+// classes whose curves all hold one and the same value give a z range of
+// none, which is widened by one unit on each side.
+void DotCloudDisplay::frame_flat_data() {
+  widen_flat_range(style_.x_min, style_.x_max);
+  widen_flat_range(style_.z_min, style_.z_max);
+}
+
+DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout& prompt, bool altitude) {
   static const Layout kF62("(f6.2)");
-  io_.write(kConsole, prompt, {angle});
-  io_.read(kConsole, kF62, {In(angle)});
+  static const Layout kAltitudeRange("(/13x,'The altitude must be between 0 and 90 degrees.')");
+  for (;;) {
+    io_.write(kConsole, prompt, {angle});
+    float answer = angle;
+    io_.read(kConsole, kF62, {In(answer)});
+    if (!altitude || altitude_accepted(answer)) {
+      angle = answer;
+      break;
+    }
+    io_.write(kConsole, kAltitudeRange, {});
+  }
   // The earlier release shows the new angle only at the next drawing.
   return is_gralvo24(release_) ? After::menu : After::draw;
 }
@@ -288,6 +307,11 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
   style_.z_max = style_.y_max;
   style_.z_min = -style_.y_max;
   style_.y_min = -style_.y_max;
+  frame_flat_data();
+  // A spacing typed for the former ranges can be far too fine for these:
+  // PLplot then chooses the spacing itself.
+  if (!tick_spacing_accepted(style_.y_major, style_.y_min, style_.y_max)) style_.y_major = 0.0f;
+  if (!tick_spacing_accepted(style_.z_major, style_.z_min, style_.z_max)) style_.z_major = 0.0f;
   if (istat == 1) {
     if (is_gralvo24(release_)) {
       io_.write(kConsole, kNone24, {});

@@ -54,7 +54,9 @@ class DotCloudDisplay {
   void wide_legend();
   void view_3d();
   After menu(int ivar);
-  After change_angle(float& angle, const Layout& prompt);
+  // Codes 20 and 21; an altitude the 3-D view cannot take is asked again.
+  After change_angle(float& angle, const Layout& prompt, bool altitude);
+  void frame_flat_data();
   After normalise();
   After view_class(int ivar);
   void notice(const Layout& l1, const Layout& l2, const Layout& l3);

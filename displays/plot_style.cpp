@@ -2,6 +2,9 @@
 #include "records/console_dialogue.hpp"
 
 #include <algorithm>
+#include <functional>
+
+#include "displays/plot_limits.hpp"
 
 namespace gralvo {
 
@@ -28,11 +31,39 @@ const Layout& to_prompt() {
   return kTo;
 }
 
+// The warning for an answer PLplot would refuse, or none for an answer it takes.
+using Refusal = std::function<const Layout*(float answer)>;
+
 // Codes 8-19: "Change ... from: <current>", then "to > " and the new value.
-void change_real(Records& io, const Layout& heading, float& field) {
-  io.write(kConsole, heading, {field});
-  io.write(kConsole, to_prompt(), {});
-  field = read_list_real(io);
+// An answer `refused` names is not stored: its warning is written and the
+// question comes again.
+void change_real(Records& io, const Layout& heading, float& field, const Refusal& refused = {}) {
+  for (;;) {
+    io.write(kConsole, heading, {field});
+    io.write(kConsole, to_prompt(), {});
+    const float answer = read_list_real(io);
+    const Layout* warning = refused ? refused(answer) : nullptr;
+    if (!warning) {
+      field = answer;
+      return;
+    }
+    io.write(kConsole, *warning, {});
+  }
+}
+
+// A major tick spacing for the axis from `end1` to `end2`.
+const Layout* tick_refusal(float spacing, float end1, float end2) {
+  static const Layout kTooSmall("(/13x,'The tick spacing is too small for this axis.')");
+  return tick_spacing_accepted(spacing, end1, end2) ? nullptr : &kTooSmall;
+}
+
+// New axis ends for an axis with the major tick spacing `spacing`. An axis
+// that also frames the 3-D view of the dot clouds needs some width.
+const Layout* range_refusal(float end1, float end2, float spacing, bool framing_3d) {
+  static const Layout kNoWidth("(/13x,'The MAX and MIN values must differ.')");
+  static const Layout kTooWide("(/13x,'This range is too wide for the tick spacing.')");
+  if (framing_3d && end1 == end2) return &kNoWidth;
+  return tick_spacing_accepted(spacing, end1, end2) ? nullptr : &kTooWide;
 }
 
 void change_count(Records& io, const Layout& heading, int& field, bool list_directed) {
@@ -210,6 +241,24 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
   static const Layout kZMax("(/13x,'Change Z axis MAX value from: ',f8.3)");
   static const Layout kZMin("(/13x,'Change Z axis MIN value from: ',f8.3)");
 
+  // The dot-cloud settings (plot modes 3 and 4) also frame the 3-D view: its
+  // x and z axes take the x and z ranges, its z axis the z tick spacing.
+  // The aligned-series plots never draw a z axis.
+  const bool framing_3d = plotmode == 3 || plotmode == 4;
+  const auto x_range = [&](float other) {
+    return [&s, other, framing_3d](float end) { return range_refusal(end, other, s.x_major, framing_3d); };
+  };
+  const auto y_range = [&](float other) {
+    return [&s, other](float end) { return range_refusal(end, other, s.y_major, false); };
+  };
+  const auto z_range = [&](float other) -> Refusal {
+    if (!framing_3d) return {};
+    return [&s, other](float end) { return range_refusal(end, other, s.z_major, true); };
+  };
+  const Refusal z_ticks = [&](float spacing) {
+    return framing_3d ? tick_refusal(spacing, s.z_min, s.z_max) : nullptr;
+  };
+
   if (code == 1) background_colour_list(io);
   if (code >= 2 && code <= 5) colour_list(io);
 
@@ -221,18 +270,18 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
     case 5: symbol_dialog(io, 5, s.symbol_colour, plotmode, class_capacity, nclass, start, stop); break;
     case 6: line_dialog(io, 6, s.line_style, plotmode, class_capacity, nclass, start, stop); break;
     case 7: symbol_dialog(io, 7, s.symbol_code, plotmode, class_capacity, nclass, start, stop); break;
-    case 8: change_real(io, kXMajor, s.x_major); break;
+    case 8: change_real(io, kXMajor, s.x_major, [&](float v) { return tick_refusal(v, s.x_min, s.x_max); }); break;
     case 9: change_count(io, kXMinor, s.x_minor, true); break;
-    case 10: change_real(io, kYMajor, s.y_major); break;
+    case 10: change_real(io, kYMajor, s.y_major, [&](float v) { return tick_refusal(v, s.y_min, s.y_max); }); break;
     case 11: change_count(io, kYMinor, s.y_minor, false); break;
-    case 12: change_real(io, kZMajor, s.z_major); break;
+    case 12: change_real(io, kZMajor, s.z_major, z_ticks); break;
     case 13: change_count(io, kZMinor, s.z_minor, false); break;
-    case 14: change_real(io, kXMax, s.x_max); break;
-    case 15: change_real(io, kXMin, s.x_min); break;
-    case 16: change_real(io, kYMax, s.y_max); break;
-    case 17: change_real(io, kYMin, s.y_min); break;
-    case 18: change_real(io, kZMax, s.z_max); break;
-    case 19: change_real(io, kZMin, s.z_min); break;
+    case 14: change_real(io, kXMax, s.x_max, x_range(s.x_min)); break;
+    case 15: change_real(io, kXMin, s.x_min, x_range(s.x_max)); break;
+    case 16: change_real(io, kYMax, s.y_max, y_range(s.y_min)); break;
+    case 17: change_real(io, kYMin, s.y_min, y_range(s.y_max)); break;
+    case 18: change_real(io, kZMax, s.z_max, z_range(s.z_min)); break;
+    case 19: change_real(io, kZMin, s.z_min, z_range(s.z_max)); break;
     case 99: reset_defaults(release, s, plotmode, class_capacity); break;
     default: break;
   }
