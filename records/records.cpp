@@ -263,10 +263,6 @@ std::string list_line(std::span<const Out> items) {
   return line;
 }
 
-}  // namespace
-
-namespace {
-
 // A line of the report as it can be shown: a control byte, which would end
 // the text early (a NUL) or upset the terminal, appears as \0 or \xNN.
 void append_visible(std::string& message, std::string_view line) {

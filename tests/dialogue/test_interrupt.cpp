@@ -108,13 +108,18 @@ TEST_P(Interrupt, InAPlotWindow) {
                                                     answers + view_class + "-1\n" + kLeavePlot + "5\n");
 
   DefaultSignals defaults;
-  // A program that could not open its display gets a fresh server (two servers
-  // started side by side may race for one display number).
+  // Servers started side by side (by other tests too) may race for one
+  // display number: a program that lost its display gets a fresh server, up
+  // to three times.
+  const auto lost_display = [](const std::filesystem::path& dir) {
+    const std::string err = file_text(dir / "console.err");
+    return err.find("Can't open display") != std::string::npos || err.find("X server") != std::string::npos;
+  };
   std::unique_ptr<VirtualScreen> screen;
   std::unique_ptr<DisplayChild> child;
   std::filesystem::path dir;
-  std::string window;
-  for (int attempt = 1; attempt <= 3 && window.empty(); ++attempt) {
+  std::string class_window;
+  for (int attempt = 1; attempt <= 3 && class_window.empty(); ++attempt) {
     child.reset();
     screen = std::make_unique<VirtualScreen>();
     ASSERT_FALSE(screen->display().empty()) << "Xvfb did not start";
@@ -124,14 +129,15 @@ TEST_P(Interrupt, InAPlotWindow) {
     child.reset(new DisplayChild(
         start_program(dir, "gralvo25w", {{"DISPLAY", screen->display()}, {"GRALVO_SCREEN_DEVICE", ""}})));
     child->type(answers);
-    window = screen->plot_window(60, [&] { return child->ended(); });
-    if (window.empty() && file_text(dir / "console.err").find("Can't open display") == std::string::npos) break;
+    const std::string window = screen->plot_window(60, [&] { return child->ended(); });
+    if (!window.empty() && screen->advance(window)) {
+      child->type(view_class);
+      class_window = screen->plot_window(60, [&] { return child->ended(); });
+    }
+    if (class_window.empty() && !lost_display(dir)) break;
   }
-  ASSERT_FALSE(window.empty()) << "no plot window; console:\n" << child->out() << file_text(dir / "console.err");
-  ASSERT_TRUE(screen->advance(window));
-  child->type(view_class);
-  const std::string class_window = screen->plot_window(60, [&] { return child->ended(); });
-  ASSERT_FALSE(class_window.empty()) << "no class window; console:\n" << child->out();
+  ASSERT_FALSE(class_window.empty()) << "no class window; console:\n"
+                                     << child->out() << file_text(dir / "console.err");
   // Once the page stops changing, PLplot waits for it to be advanced.
   screen->screenshot(class_window, dir / "waiting.png");
   ASSERT_FALSE(child->ended());
