@@ -70,19 +70,18 @@ bool ended_by(DisplayChild& child, int sig) {
 
 class Interrupt : public ::testing::TestWithParam<int> {};
 
-std::string signal_name(const ::testing::TestParamInfo<int>& info) {
-  return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
-}
+std::string name_of(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"; }
+std::string signal_name(const ::testing::TestParamInfo<int>& info) { return name_of(info.param); }
 
 TEST_P(Interrupt, AtTheMainProgramMenu) {
   const int sig = GetParam();
   // Seven visits write more than one 4096-byte buffer of the report.
   const std::string answers = visits(7);
-  const std::string expected = report_of_normal_run("interrupt_menu_normal_" + signal_name({sig, 0}), answers + "5\n");
+  const std::string expected = report_of_normal_run("interrupt_menu_normal_" + name_of(sig), answers + "5\n");
   ASSERT_GT(expected.size(), 4096u);
 
   DefaultSignals defaults;
-  const auto dir = scratch_directory("interrupt_menu_" + signal_name({sig, 0}));
+  const auto dir = scratch_directory("interrupt_menu_" + name_of(sig));
   copy_example("gp.raw", dir);
   copy_example("gp.pith", dir);
   DisplayChild child = start_program(dir, "gralvo25w", {{"GRALVO_SCREEN_DEVICE", "null"}});
@@ -104,7 +103,7 @@ TEST_P(Interrupt, InAPlotWindow) {
   // go to the report after the class is chosen and before its plot waits.
   const std::string answers = kLoad + kVisitToPlot;
   const std::string view_class = "55\n2\n";
-  const std::string expected = report_of_normal_run("interrupt_plot_normal_" + signal_name({sig, 0}),
+  const std::string expected = report_of_normal_run("interrupt_plot_normal_" + name_of(sig),
                                                     answers + view_class + "-1\n" + kLeavePlot + "5\n");
 
   DefaultSignals defaults;
@@ -123,7 +122,7 @@ TEST_P(Interrupt, InAPlotWindow) {
     child.reset();
     screen = std::make_unique<VirtualScreen>();
     ASSERT_FALSE(screen->display().empty()) << "Xvfb did not start";
-    dir = scratch_directory("interrupt_plot_" + signal_name({sig, 0}));
+    dir = scratch_directory("interrupt_plot_" + name_of(sig));
     copy_example("gp.raw", dir);
     copy_example("gp.pith", dir);
     child.reset(new DisplayChild(
