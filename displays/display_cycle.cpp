@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "records/records.hpp"
+
 namespace gralvo {
 
 static_assert(std::is_same_v<PLFLT, double>, "the polyline buffer widens to PLplot's double precision");
@@ -44,10 +46,13 @@ void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& sty
     plscol0(15, 0, 0, 0);
   }
   plscolbg(style.bg_red, style.bg_green, style.bg_blue);
-  std::fflush(stdout);
+  // PLplot may wait here for a file name, and the screen window waits in
+  // plend for its page to be advanced: every complete record is on disk first.
+  flush_before_outside_wait();
   plinit();
   plssub(1, 2);
   panels();
+  flush_before_outside_wait();
   plend();
   plotdev = std::string(kScreenDevice);
 }

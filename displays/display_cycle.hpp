@@ -37,8 +37,9 @@ std::string plplot_device(std::string_view plotdev);
 
 // One drawing: plsdev, colour set-up, plinit, plssub(1, 2), `panels`, plend;
 // then `plotdev` is the screen device again. `panels` advances to each panel
-// itself (pladv(0)). Standard output is flushed before plinit so that every
-// prompt written so far stands before PLplot's own file-name prompt.
+// itself (pladv(0)). Every stream is flushed before plinit and before plend
+// so that every prompt written so far stands before PLplot's own file-name
+// prompt, and the files hold every complete record while the screen waits.
 void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& style,
                      const std::function<void()>& panels);
 

@@ -39,11 +39,14 @@ constexpr long long kLargestExponent = 9999;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// A numeric input field without its blanks. Only the space is a blank here:
+// a tab inside an I, F or D field is a character no number holds, so a field
+// holding one cannot be read (it would otherwise shift the digits around it).
 std::string without_blanks(std::string_view field) {
   std::string s;
   s.reserve(field.size());
   for (char c : field)
-    if (!is_blank(c)) s.push_back(c);
+    if (c != ' ') s.push_back(c);
   return s;
 }
 

@@ -30,7 +30,8 @@ std::string logical(bool value, int width);
 // blanks on the left.
 std::string alpha(std::string_view text, int width);
 
-// ---- Input fields (formatted). Blanks are ignored.
+// ---- Input fields (formatted). Blanks (spaces) in a numeric field are
+// ignored; a tab is no blank there, and a field holding one cannot be read.
 
 // Iw: an all-blank field is 0, a sign is allowed; nothing else is.
 std::optional<std::int32_t> integer_field(std::string_view field);

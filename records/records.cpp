@@ -26,6 +26,10 @@ struct Records::Unit {
   bool at_end = false;            // the last read met the end of the file
   bool may_go_on = false;         // the file may hold records after the position
   bool record_open = false;       // the last write left its record open ("$")
+  // The text of a file record left open by "$". It stays here, out of the
+  // stream, until its record ends, so that a flush never puts half a record
+  // into the file.
+  std::string held;
   dev_t device = 0;
   ino_t inode = 0;
 };
@@ -55,9 +59,17 @@ bool read_line(std::FILE* f, std::string& line) {
   return true;
 }
 
+// Puts the held text of an open file record into the stream, where the next
+// operation on the unit (a read, a backspace, a close) expects it.
+void release_held(Records::Unit& u) {
+  if (!u.held.empty() && u.file != nullptr) std::fwrite(u.held.data(), 1, u.held.size(), u.file);
+  u.held.clear();
+}
+
 // A record left open by "$" is ended when its unit closes, so every file,
 // and the console at the end of a run, ends with a complete line.
 void end_open_record(Records::Unit& u) {
+  release_held(u);
   if (u.record_open && u.file != nullptr) std::fputc('\n', u.file);
   u.record_open = false;
 }
@@ -148,7 +160,18 @@ class ListScanner {
     e.quoted = c == '\'' || c == '"';
     if (e.quoted) {
       ++pos_;
-      while (pos_ < line_.size()) {
+      for (;;) {
+        if (pos_ == line_.size()) {
+          // The text goes on on the next line (the line end adds nothing to
+          // it); the end of the input ends it with what was read.
+          if (!next_(line_)) {
+            line_.clear();
+            pos_ = 0;
+            break;
+          }
+          pos_ = 0;
+          continue;
+        }
         if (line_[pos_] == c) {
           if (pos_ + 1 < line_.size() && line_[pos_ + 1] == c) {
             e.text.push_back(c);
@@ -240,6 +263,24 @@ std::string list_line(std::span<const Out> items) {
   return line;
 }
 
+// A line of the report as it can be shown: a control byte, which would end
+// the text early (a NUL) or upset the terminal, appears as \0 or \xNN.
+void append_visible(std::string& message, std::string_view line) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) {
+      message += "\\0";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      message += "\\x";
+      message += kHex[byte >> 4];
+      message += kHex[byte & 0xF];
+    } else {
+      message += c;
+    }
+  }
+}
+
 }  // namespace
 
 RunEnd run_time_error(std::string_view reason, std::string_view statement) {
@@ -248,7 +289,7 @@ RunEnd run_time_error(std::string_view reason, std::string_view statement) {
     while (!part.empty()) {
       const std::size_t cut = part.find('\n');
       message += "? ";
-      message.append(part.substr(0, cut));
+      append_visible(message, part.substr(0, cut));
       message += '\n';
       part = cut == std::string_view::npos ? std::string_view() : part.substr(cut + 1);
     }
@@ -372,6 +413,19 @@ std::FILE* begin_write(Records::Unit& u, std::FILE* console) {
   return u.file;
 }
 
+// One record of a write. A file record left open by "$" is held back until
+// its record ends; the console gets every piece at once (a prompt shows
+// before its answer is typed).
+void emit_record(Records::Unit& u, std::FILE* f, std::string_view record, bool ends) {
+  if (!u.console && !ends) {
+    u.held.append(record);
+  } else {
+    if (!u.console) release_held(u);
+    put_record(f, record, ends);
+  }
+  u.record_open = !ends;
+}
+
 // A write makes its record the last of a sequential file.
 void end_write(Records::Unit& u) {
   if (u.console || !u.may_go_on) return;
@@ -393,10 +447,8 @@ void Records::write(int unit, const Layout& layout, std::span<const Out> items) 
   std::FILE* f = begin_write(u, out_);
   const std::size_t longest = u.record_length > 0 ? u.record_length : kLongestRecord;
   try {
-    FormatEngine::write(layout, items, longest, [f, &u](std::string_view record, bool ends) {
-      put_record(f, record, ends);
-      u.record_open = !ends;
-    });
+    FormatEngine::write(layout, items, longest,
+                        [f, &u](std::string_view record, bool ends) { emit_record(u, f, record, ends); });
   } catch (const LayoutFault& fault) {
     throw run_time_error(fault.reason, describe("WRITE", u));
   }
@@ -406,8 +458,7 @@ void Records::write(int unit, const Layout& layout, std::span<const Out> items) 
 void Records::write_list(int unit, std::initializer_list<Out> items) {
   const std::string line = list_line(std::span<const Out>(items.begin(), items.size()));
   Unit& u = unit_for(unit, "WRITE");
-  put_record(begin_write(u, out_), line, true);
-  u.record_open = false;
+  emit_record(u, begin_write(u, out_), line, true);
   end_write(u);
 }
 
@@ -417,17 +468,19 @@ ReadStatus Records::read(int unit, const Layout& layout, std::initializer_list<I
 
 namespace {
 
-// The source of input records of a unit: the console, flushing the output
-// first so the prompt shows, or a file.
-FormatEngine::Next record_source(Records::Unit& u, std::FILE* in, std::FILE* out) {
+// The source of input records of a unit: the console, which first puts every
+// complete record into its file and shows the prompt (the run may be ended
+// from outside while it waits), or a file.
+FormatEngine::Next record_source(Records::Unit& u, Records& io, std::FILE* in) {
   if (u.console) {
-    return [in, out](std::string& record) {
-      std::fflush(out);
+    return [&io, in](std::string& record) {
+      io.flush_complete_records();
       return read_line(in, record);
     };
   }
   return [&u](std::string& record) {
     if (u.at_end) return false;
+    release_held(u);
     switch_to(u, Records::Unit::Op::read);
     u.may_go_on = true;
     if (read_line(u.file, record)) return true;
@@ -440,7 +493,7 @@ FormatEngine::Next record_source(Records::Unit& u, std::FILE* in, std::FILE* out
 
 ReadStatus Records::read(int unit, const Layout& layout, std::span<const In> items, Branch branches) {
   Unit& u = unit_for(unit, "READ");
-  const FormatEngine::Next next = record_source(u, in_, out_);
+  const FormatEngine::Next next = record_source(u, *this, in_);
   try {
     FormatEngine::read(layout, items, next, u.console ? "End of input" : "End of file");
   } catch (const ReadFailure& failure) {
@@ -453,7 +506,7 @@ ReadStatus Records::read(int unit, const Layout& layout, std::span<const In> ite
 
 ReadStatus Records::read_list(int unit, std::initializer_list<In> items, Branch branches) {
   Unit& u = unit_for(unit, "READ");
-  const FormatEngine::Next next = record_source(u, in_, out_);
+  const FormatEngine::Next next = record_source(u, *this, in_);
   try {
     read_list_items(std::span<const In>(items.begin(), items.size()), next,
                     u.console ? "End of input" : "End of file");
@@ -511,7 +564,7 @@ void Records::open(int unit, std::string_view name, const OpenOptions& options) 
 
 void Records::open_unnamed(int unit, const OpenOptions& options) {
   std::fprintf(out_, "Enter file name for OPEN on UNIT %d: ", unit);
-  std::fflush(out_);
+  flush_complete_records();
   std::string name;
   if (!read_line(in_, name)) {
     throw run_time_error("End of input while asking for a file name", "OPEN statement on unit " + std::to_string(unit));
@@ -541,6 +594,7 @@ void Records::backspace(int unit) {
   const auto it = units_.find(unit);
   if (it == units_.end()) return;
   Unit& u = *it->second;
+  release_held(u);
   if (u.at_end) {  // back over the end of the file: the next read meets it again
     u.at_end = false;
     return;
@@ -583,7 +637,7 @@ void Records::backspace(int unit) {
 void Records::pause(std::string_view text) {
   put_record(out_, text, true);
   console_->record_open = false;
-  std::fflush(out_);
+  flush_complete_records();
   std::string dropped;
   (void)read_line(in_, dropped);
 }
@@ -593,6 +647,20 @@ void Records::stop() { throw RunEnd{0, ""}; }
 void Records::stop(std::string_view text) {
   if (trim_right(text).empty()) throw RunEnd{0, ""};
   throw RunEnd{0, std::string(text)};
+}
+
+void Records::flush_complete_records() {
+  for (auto& [number, unit] : units_) {
+    if (unit->last == Unit::Op::write) std::fflush(unit->file);
+  }
+  if (out_ != nullptr) std::fflush(out_);
+}
+
+void flush_before_outside_wait() {
+  // The record service's files are standard streams, and a file record left
+  // open by "$" is held back by the service: flushing every stream puts
+  // exactly the complete records into the files.
+  std::fflush(nullptr);
 }
 
 void Records::close_all() {

@@ -161,6 +161,12 @@ ReadStatus read_record(std::string_view record, const Layout& layout, std::span<
 ReadStatus read_record(std::string_view record, const Layout& layout, std::initializer_list<In> items,
                        Branch branches = Branch::none);
 
+// Before a wait that happens outside the record service (a plot window
+// waiting for its page to be advanced, the plotting library asking for a file
+// name): what Records::flush_complete_records does, for every record service
+// of the process.
+void flush_before_outside_wait();
+
 // ---------------------------------------------------------------------------
 class Records {
  public:
@@ -194,6 +200,13 @@ class Records {
   bool is_open(int unit) const;
   bool exists(std::string_view name) const;
   void backspace(int unit);  // back over the record just read
+
+  // Puts every complete record written so far into its file and shows the
+  // console output. Every wait for an answer on the console does this first,
+  // so a run ended from outside while it waits (an interrupt, a hang-up, a
+  // termination) leaves its files holding whole records only: a file record
+  // left open by "$" stays with the service until its record ends.
+  void flush_complete_records();
 
   // Writes the text as a line, waits for one input line and drops it.
   void pause(std::string_view text);

@@ -1,0 +1,150 @@
+// A run ended from outside (an interrupt, a hang-up, a termination) while it
+// waits for an answer, at the console or in a plot window: the report file
+// holds every complete record written before that wait, as the same run's
+// report would at its normal end, and the program dies of the signal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "../displays/child_display.hpp"
+#include "../displays/virtual_screen.hpp"
+#include "scripted_run.hpp"
+
+namespace gralvo::testing {
+namespace {
+
+// gp.raw with its pith offsets, raw widths, to the Main Program Menu.
+const std::string kLoad = "gp.raw\nt\ngp.pith\n1\n1\n";
+// One visit of the age-class display: automatic classes, one plot, back to
+// the menu. Each visit adds its class table to the report.
+const std::string kVisitToPlot = "3\na\n1\n50\n50\n300\nt\na\n-10\nt\n\n";
+const std::string kLeavePlot = "-1\n";
+const std::string kMenuPrompt = "Enter option [1-5] : ";
+
+std::string visits(int n) {
+  std::string s = kLoad;
+  for (int k = 0; k < n; ++k) s += kVisitToPlot + kLeavePlot;
+  return s;
+}
+
+// The report of the same answers followed by a normal end of the run.
+std::string report_of_normal_run(const std::string& name, const std::string& answers) {
+  const auto dir = scratch_directory(name);
+  copy_example("gp.raw", dir);
+  copy_example("gp.pith", dir);
+  const RunResult r = run_program("gralvo25w", dir, answers);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return read_file(dir / "gp_Gralvo");
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The signals arrive with their default action, whatever the test runner's.
+class DefaultSignals {
+ public:
+  DefaultSignals() {
+    for (int k = 0; k < 3; ++k) saved_[k] = signal(kSignals[k], SIG_DFL);
+  }
+  ~DefaultSignals() {
+    for (int k = 0; k < 3; ++k) signal(kSignals[k], saved_[k]);
+  }
+  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+ private:
+  sighandler_t saved_[3];
+};
+
+// Ends the child with `sig` and waits for it; true when the signal ended it.
+bool ended_by(DisplayChild& child, int sig) {
+  kill(child.pid, sig);
+  return child.wait(30) == 128 + sig;
+}
+
+class Interrupt : public ::testing::TestWithParam<int> {};
+
+std::string name_of(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"; }
+std::string signal_name(const ::testing::TestParamInfo<int>& info) { return name_of(info.param); }
+
+TEST_P(Interrupt, AtTheMainProgramMenu) {
+  const int sig = GetParam();
+  // Seven visits write more than one 4096-byte buffer of the report.
+  const std::string answers = visits(7);
+  const std::string expected = report_of_normal_run("interrupt_menu_normal_" + name_of(sig), answers + "5\n");
+  ASSERT_GT(expected.size(), 4096u);
+
+  DefaultSignals defaults;
+  const auto dir = scratch_directory("interrupt_menu_" + name_of(sig));
+  copy_example("gp.raw", dir);
+  copy_example("gp.pith", dir);
+  DisplayChild child = start_program(dir, "gralvo25w", {{"GRALVO_SCREEN_DEVICE", "null"}});
+  child.type(answers);
+  // The eighth menu prompt on the console: the program waits for its answer.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (count_of(child.out(), kMenuPrompt) < 8 && !child.ended() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(count_of(child.out(), kMenuPrompt), 8u) << file_text(dir / "console.err");
+  ASSERT_TRUE(ended_by(child, sig));
+  EXPECT_EQ(read_file(dir / "gp_Gralvo"), expected);
+}
+
+TEST_P(Interrupt, InAPlotWindow) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const int sig = GetParam();
+  // The dot clouds on the screen, then one class with its statistics, which
+  // go to the report after the class is chosen and before its plot waits.
+  const std::string answers = kLoad + kVisitToPlot;
+  const std::string view_class = "55\n2\n";
+  const std::string expected = report_of_normal_run("interrupt_plot_normal_" + name_of(sig),
+                                                    answers + view_class + "-1\n" + kLeavePlot + "5\n");
+
+  DefaultSignals defaults;
+  // Servers started side by side (by other tests too) may race for one
+  // display number: a program that lost its display gets a fresh server, up
+  // to three times.
+  const auto lost_display = [](const std::filesystem::path& dir) {
+    const std::string err = file_text(dir / "console.err");
+    return err.find("Can't open display") != std::string::npos || err.find("X server") != std::string::npos;
+  };
+  std::unique_ptr<VirtualScreen> screen;
+  std::unique_ptr<DisplayChild> child;
+  std::filesystem::path dir;
+  std::string class_window;
+  for (int attempt = 1; attempt <= 3 && class_window.empty(); ++attempt) {
+    child.reset();
+    screen = std::make_unique<VirtualScreen>();
+    ASSERT_FALSE(screen->display().empty()) << "Xvfb did not start";
+    dir = scratch_directory("interrupt_plot_" + name_of(sig));
+    copy_example("gp.raw", dir);
+    copy_example("gp.pith", dir);
+    child.reset(new DisplayChild(
+        start_program(dir, "gralvo25w", {{"DISPLAY", screen->display()}, {"GRALVO_SCREEN_DEVICE", ""}})));
+    child->type(answers);
+    const std::string window = screen->plot_window(60, [&] { return child->ended(); });
+    if (!window.empty() && screen->advance(window)) {
+      child->type(view_class);
+      class_window = screen->plot_window(60, [&] { return child->ended(); });
+    }
+    if (class_window.empty() && !lost_display(dir)) break;
+  }
+  ASSERT_FALSE(class_window.empty()) << "no class window; console:\n"
+                                     << child->out() << file_text(dir / "console.err");
+  // Once the page stops changing, PLplot waits for it to be advanced.
+  screen->screenshot(class_window, dir / "waiting.png");
+  ASSERT_FALSE(child->ended());
+  ASSERT_TRUE(ended_by(*child, sig));
+  EXPECT_EQ(read_file(dir / "gp_Gralvo"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP), signal_name);
+
+}  // namespace
+}  // namespace gralvo::testing
