@@ -1,7 +1,7 @@
 // Gralvo25c: runs on the main thread; the plotting library's data directory is
 // put into the environment at load time, before main starts.
 #include "dialogue/console_settings.hpp"
-#include "dialogue/program/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace {
 [[maybe_unused]] const bool kFontsSet = (gralvo::PLPLOT_fonts(gralvo::plplot_data_directory()), true);

@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 #include "dialogue/console_settings.hpp"
-#include "dialogue/program/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace {
 void* run_main_program(void* status) {

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fitting/cloud_fit.hpp"
-#include "fitting/rdata.hpp"
+#include "model/rdata.hpp"
 #include "records/records.hpp"
 
 namespace {

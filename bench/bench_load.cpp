@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogue/raw_reader.hpp"
-#include "dialogue/series_store.hpp"
+#include "model/series_store.hpp"
 #include "records/records.hpp"
 
 namespace {

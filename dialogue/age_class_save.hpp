@@ -10,18 +10,14 @@
 // shows year 0 and value 0.000 in the rows past its own count.
 #pragma once
 
-#include "displays/age_class_table.hpp"
-#include "fitting/rdata.hpp"
+#include "model/age_class_table.hpp"
+#include "model/rdata.hpp"
+#include "model/units.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
 namespace gralvo {
 
-// The unit of the age-class save files (the earlier release writes them on 37).
-inline constexpr int kAgeClassSaveUnit = 18;
-inline constexpr int kAgeClassSaveUnit24 = 37;
-// The unit of the curves-with-standard-errors file.
-inline constexpr int kClassCurveUnit = 17;
 
 // Runs the menu until the user picks 7 or answers R at the notice that the
 // normalised saves need a normalisation first. `normalized` is not 0 once the

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/load_state.hpp"
-#include "dialogue/series_store.hpp"
+#include "model/load_state.hpp"
+#include "model/series_store.hpp"
+#include "model/units.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
 namespace gralvo {
 
-inline constexpr int kReportUnit = 16;
 
 // The report file is named from the raw file's base name (up to the first
 // period or blank among its first 20 characters) followed by "_Gralvo"

@@ -6,15 +6,14 @@
 
 #include <string_view>
 
-#include "dialogue/load_state.hpp"
-#include "dialogue/series_store.hpp"
+#include "model/load_state.hpp"
+#include "model/series_store.hpp"
+#include "model/units.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
 namespace gralvo {
 
-// The unit the series save files are written on.
-inline constexpr int kSeriesSaveUnit = 26;
 
 // Writes one series in the decade layout on `unit`: n values x[0..n-1]
 // starting at position `year` (a calendar year or a cambial age), in

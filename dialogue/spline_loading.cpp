@@ -1,4 +1,5 @@
 #include "dialogue/spline_loading.hpp"
+#include "model/limit_stops.hpp"
 #include "records/console_dialogue.hpp"
 
 #include <cmath>
@@ -8,17 +9,6 @@
 #include "dialogue/pith_offsets.hpp"
 
 namespace gralvo {
-
-int bandwidth_from_rule(int jdt, int length) {
-  if (jdt == 0) return -1;
-  if (jdt > 0) return jdt;
-  const float bw = (-static_cast<float>(jdt) / 100.0f) * static_cast<float>(length);
-  const float nearest = std::round(bw);  // halves away from zero
-  // A rule so large that the bandwidth leaves the integer range asks for the
-  // widest bandwidth there is.
-  if (nearest >= 2147483648.0f) return std::numeric_limits<int>::max();
-  return static_cast<int>(nearest);
-}
 
 void SplineLoading::ask_bandwidth_rule(Records& io, LoadState& state) {
   static const Layout kMenu[] = {

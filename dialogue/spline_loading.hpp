@@ -2,17 +2,13 @@
 // spline fitted to every series as it is read.
 #pragma once
 
-#include "dialogue/load_state.hpp"
 #include "fitting/unit_spline.hpp"
+#include "model/bandwidth_rule.hpp"
+#include "model/load_state.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
 namespace gralvo {
-
-// Bandwidth of a series or curve of `length` values under the rule `jdt`:
-// -1 for jdt 0 (minimum GCV); the nearest integer of (-jdt/100)*length for a
-// negative jdt; jdt itself otherwise. Raising to 2 is the caller's.
-int bandwidth_from_rule(int jdt, int length);
 
 class SplineLoading {
  public:

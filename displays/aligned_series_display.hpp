@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "dialogue/load_state.hpp"
-#include "dialogue/series_store.hpp"
 #include "displays/display_cycle.hpp"
 #include "displays/plot_style.hpp"
+#include "model/load_state.hpp"
+#include "model/series_store.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "displays/age_class_table.hpp"
 #include "fitting/partition.hpp"
+#include "model/age_class_table.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 

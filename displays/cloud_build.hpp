@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/series_store.hpp"
-#include "displays/age_class_table.hpp"
 #include "displays/plot_style.hpp"
 #include "fitting/cloud_fit.hpp"
-#include "fitting/rdata.hpp"
+#include "model/age_class_table.hpp"
+#include "model/rdata.hpp"
+#include "model/series_store.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 #include "records/zero_block.hpp"

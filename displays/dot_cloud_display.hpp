@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/load_state.hpp"
-#include "dialogue/series_store.hpp"
-#include "displays/age_class_table.hpp"
 #include "displays/class_dialogs.hpp"
 #include "displays/cloud_build.hpp"
 #include "displays/display_cycle.hpp"
@@ -23,7 +20,10 @@
 #include "displays/single_class_view.hpp"
 #include "fitting/cloud_fit.hpp"
 #include "fitting/partition.hpp"
-#include "fitting/rdata.hpp"
+#include "model/age_class_table.hpp"
+#include "model/load_state.hpp"
+#include "model/rdata.hpp"
+#include "model/series_store.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 

@@ -10,8 +10,8 @@
 // results go to the report file, prompts and warnings to the console.
 #pragma once
 
-#include "displays/age_class_table.hpp"
-#include "fitting/rdata.hpp"
+#include "model/age_class_table.hpp"
+#include "model/rdata.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 

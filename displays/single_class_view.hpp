@@ -13,10 +13,10 @@
 
 #include <string>
 
-#include "displays/age_class_table.hpp"
 #include "displays/display_cycle.hpp"
 #include "displays/plot_style.hpp"
-#include "fitting/rdata.hpp"
+#include "model/age_class_table.hpp"
+#include "model/rdata.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "fitting/rdata.hpp"
+#include "model/rdata.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 #include "records/zero_block.hpp"

@@ -7,8 +7,8 @@
 
 #include "dialogue/load_summary.hpp"
 #include "dialogue/raw_reader.hpp"
-#include "dialogue/series_store.hpp"
 #include "dialogue/spline_loading.hpp"
+#include "model/series_store.hpp"
 
 namespace gralvo {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/load_state.hpp"
 #include "dialogue/load_summary.hpp"
 #include "dialogue/raw_reader.hpp"
-#include "dialogue/series_store.hpp"
+#include "model/load_state.hpp"
+#include "model/series_store.hpp"
 #include "records/records.hpp"
 
 namespace gralvo::testing {

@@ -12,7 +12,7 @@
 #include "dense_spline_reference.hpp"
 #include "fitting/bandwidth.hpp"
 #include "fitting/cloud_fit.hpp"
-#include "fitting/rdata.hpp"
+#include "model/rdata.hpp"
 #include "scripted_console.hpp"
 
 namespace gralvo {

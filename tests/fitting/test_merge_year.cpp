@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "fitting/cloud_fit.hpp"
-#include "fitting/rdata.hpp"
+#include "model/rdata.hpp"
 #include "scripted_console.hpp"
 
 namespace gralvo {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "dialogue/load_summary.hpp"
-#include "fitting/rcs/regional_curve.hpp"
+#include "program/regional_curve.hpp"
 #include "scripted_console.hpp"
 
 namespace gralvo {

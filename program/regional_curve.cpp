@@ -1,4 +1,6 @@
-#include "fitting/rcs/regional_curve.hpp"
+#include "program/regional_curve.hpp"
+#include "model/bandwidth_rule.hpp"
+#include "model/limit_stops.hpp"
 #include "records/console_dialogue.hpp"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/series_store.hpp"
+#include "model/series_store.hpp"
 
 namespace gralvo {
 

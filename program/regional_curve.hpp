@@ -6,15 +6,15 @@
 #include <array>
 #include <functional>
 
-#include "dialogue/load_state.hpp"
-#include "dialogue/series_store.hpp"
 #include "fitting/unit_spline.hpp"
+#include "model/load_state.hpp"
+#include "model/series_store.hpp"
+#include "model/units.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
 namespace gralvo {
 
-inline constexpr int kCurveUnit = 17;
 
 class RegionalCurve {
  public:

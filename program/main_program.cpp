@@ -1,4 +1,5 @@
-#include "dialogue/program/main_program.hpp"
+#include "program/main_program.hpp"
+#include "model/limit_stops.hpp"
 #include "records/console_dialogue.hpp"
 
 #include <algorithm>
@@ -7,18 +8,18 @@
 #include <string>
 
 #include "dialogue/console_settings.hpp"
-#include "dialogue/load_state.hpp"
 #include "dialogue/load_summary.hpp"
 #include "dialogue/pith_offsets.hpp"
 #include "dialogue/raw_reader.hpp"
-#include "dialogue/series_store.hpp"
 #include "dialogue/spline_loading.hpp"
 #include "displays/aligned_series_display.hpp"
 #include "displays/dot_cloud_display.hpp"
 #include "fitting/cloud_fit.hpp"
 #include "fitting/partition.hpp"
-#include "fitting/rdata.hpp"
-#include "fitting/rcs/regional_curve.hpp"
+#include "model/load_state.hpp"
+#include "model/rdata.hpp"
+#include "model/series_store.hpp"
+#include "program/regional_curve.hpp"
 #include "records/records.hpp"
 
 #ifndef GRALVO_PLPLOT_DATA_DIR

@@ -1,4 +1,4 @@
-#include "dialogue/series_store.hpp"
+#include "model/series_store.hpp"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "fitting/rdata.hpp"
+#include "model/rdata.hpp"
 
 namespace gralvo {
 

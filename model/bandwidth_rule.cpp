@@ -1,0 +1,19 @@
+#include "model/bandwidth_rule.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace gralvo {
+
+int bandwidth_from_rule(int jdt, int length) {
+  if (jdt == 0) return -1;
+  if (jdt > 0) return jdt;
+  const float bw = (-static_cast<float>(jdt) / 100.0f) * static_cast<float>(length);
+  const float nearest = std::round(bw);  // halves away from zero
+  // A rule so large that the bandwidth leaves the integer range asks for the
+  // widest bandwidth there is.
+  if (nearest >= 2147483648.0f) return std::numeric_limits<int>::max();
+  return static_cast<int>(nearest);
+}
+
+}  // namespace gralvo
