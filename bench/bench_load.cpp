@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "dialogue/raw_reader.hpp"
@@ -12,9 +16,27 @@
 
 namespace {
 
-std::string generate_full_file() {
-  const std::string path = "/tmp/gralvo_bench_full.raw";
+// A directory of its own under the system's temporary folder, removed with
+// its files at the end of the benchmark.
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gralvo-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+    path = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
+std::string generate_full_file(const std::filesystem::path& dir) {
+  const std::string path = (dir / "full.raw").string();
   std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) throw std::runtime_error("cannot write " + path);
   std::fprintf(f, "generated full-capacity file\n");
   for (int s = 1; s <= 22000; ++s) {
     char id[9];
@@ -30,12 +52,13 @@ std::string generate_full_file() {
       std::fprintf(f, "\n");
     }
   }
-  std::fclose(f);
+  if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
   return path;
 }
 
 void BM_LoadFullCapacityFile(benchmark::State& state) {
-  const std::string path = generate_full_file();
+  const ScratchDir dir;
+  const std::string path = generate_full_file(dir.path);
   gralvo::SeriesStore store(gralvo::Release::gralvo25w);
   std::vector<float> x(2100);
   std::vector<std::int32_t> raw(2100);

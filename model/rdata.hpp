@@ -6,7 +6,7 @@
 // last stored in it across visits, rebuilds and reloads.
 //
 // Memory: about 1.56 GB of address space, all zero at the start. Every plane is
-// a ZeroBlock (fresh zero pages from calloc), so memory is committed only where
+// a ZeroBlock (fresh zero pages), so memory is committed only where
 // points are written.
 //
 // Indexing: the program's own numbering, 1-based.

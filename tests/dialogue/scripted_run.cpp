@@ -1,5 +1,7 @@
 #include "scripted_run.hpp"
 
+#include "../common/scratch.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,17 +16,10 @@ namespace gralvo::testing {
 
 namespace fs = std::filesystem;
 
-fs::path scratch_directory(const std::string& name) {
-  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path scratch_directory(const std::string& name) { return fresh_scratch(name); }
 
 fs::path test_scratch_file(const std::string& file) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(GRALVO_BINARY_DIR) / "scratch" /
-                       (std::string(info->test_suite_name()) + "_" + info->name());
+  const fs::path dir = scratch_root() / running_test_name();
   fs::create_directories(dir);
   return dir / file;
 }

@@ -15,7 +15,8 @@ struct RunResult {
   std::string err;
 };
 
-// A fresh, empty scratch directory for test `name`.
+// A fresh, empty scratch directory for test `name`, in the scratch folder of
+// this run of the test program (removed when the program ends).
 std::filesystem::path scratch_directory(const std::string& name);
 
 // A file in a scratch directory of the running test's own (suite and name),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/scratch.hpp"
 #include "../displays/series_fixture.hpp"
 #include "../fitting/scripted_console.hpp"
 #include "dialogue/raw_reader.hpp"
@@ -36,10 +37,7 @@ std::string line13(const std::string& text) { return blanks(13) + text + "\n"; }
 class SeriesSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(GRALVO_BINARY_DIR) / "scratch" / (std::string("series_save_") + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing::fresh_scratch("series_save_" + testing::running_test_name());
     previous_ = fs::current_path();
     fs::current_path(dir_);
   }

@@ -4,6 +4,7 @@
 // example raw file.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,12 +20,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "displays/aligned_series_display.hpp"
+#include "../common/scratch.hpp"
 #include "series_fixture.hpp"
 
 namespace gralvo::testing {
@@ -37,22 +41,23 @@ inline std::string file_text(const std::filesystem::path& path) {
 }
 
 // A fresh scratch directory for one test, apart from every other test's (the
-// running test's name is part of it), so tests can run side by side.
+// running test's name is part of it) and from every other run's.
 inline std::filesystem::path display_scratch(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string owner = info ? std::string(info->test_suite_name()) + "." + info->name() + "_" : "";
-  const auto dir = std::filesystem::path(GRALVO_BINARY_DIR) / "scratch" / ("displays_" + owner + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
+  return fresh_scratch("displays_" + running_test_name() + "_" + name);
 }
 
-// Returned by value from its start functions as a temporary (never copied:
-// its destructor ends the child).
+// Returned by value from its start functions as a temporary; never copied (its
+// destructor ends the child).
 struct DisplayChild {
   pid_t pid = -1;
   std::filesystem::path dir;
   std::FILE* console = nullptr;  // the child's standard input when typed as it runs
+  std::string failure;           // why no child could be started
+
+  DisplayChild(pid_t child, std::filesystem::path where, std::FILE* typed, std::string why = "")
+      : pid(child), dir(std::move(where)), console(typed), failure(std::move(why)) {}
+  DisplayChild(const DisplayChild&) = delete;
+  DisplayChild& operator=(const DisplayChild&) = delete;
 
   // Types answers on the child's standard input.
   void type(const std::string& text) {
@@ -68,8 +73,29 @@ struct DisplayChild {
            info.si_pid == pid;
   }
 
-  // The console text written so far.
+  // The console text written so far, and the child's standard error.
   std::string out() const { return file_text(dir / "console.out"); }
+  std::string err() const { return failure + file_text(dir / "console.err"); }
+
+  // What a failure message shows of the child.
+  std::string report() const { return "console:\n" + out() + "\nstandard error:\n" + err(); }
+
+  // Whether every thread of the child is asleep (waiting for input or an
+  // event, not drawing); false once it has ended.
+  bool asleep() const {
+    if (pid <= 0) return false;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      const std::string stat = file_text(task.path() / "stat");
+      const auto close = stat.rfind(')');
+      if (close == std::string::npos || close + 2 >= stat.size()) return false;
+      if (stat[close + 2] != 'S') return false;
+      any = true;
+    }
+    return any;
+  }
 
   // Waits for the child to end; kills it after `seconds`. Returns its exit
   // status, or -1 when it had to be killed.
@@ -78,6 +104,7 @@ struct DisplayChild {
       std::fclose(console);
       console = nullptr;
     }
+    if (pid <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       int status = 0;
@@ -113,7 +140,7 @@ inline DisplayChild start_child(const std::filesystem::path& dir, const std::opt
     std::ofstream out(script, std::ios::binary);
     out << *input;
   } else if (mkfifo(script.c_str(), 0600) != 0) {
-    return DisplayChild{-1, dir};
+    return DisplayChild(-1, dir, nullptr, "cannot make the console pipe " + script.string() + "\n");
   }
   std::fflush(nullptr);
   const pid_t pid = fork();
@@ -134,8 +161,16 @@ inline DisplayChild start_child(const std::filesystem::path& dir, const std::opt
     std::fflush(nullptr);
     _exit(status);
   }
+  if (pid < 0) return DisplayChild(-1, dir, nullptr, "fork failed\n");
   // Returned as a temporary: the object that waits for the child is never copied.
-  return DisplayChild{pid, dir, input ? nullptr : std::fopen(script.c_str(), "w")};
+  // The pipe is opened for reading and writing, which never waits for the
+  // other end: a child that ends before it opens its input cannot hang the test.
+  std::FILE* typed = nullptr;
+  if (!input) {
+    const int fd = ::open(script.c_str(), O_RDWR | O_CLOEXEC);
+    typed = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  }
+  return DisplayChild(pid, dir, typed);
 }
 
 // Starts build/apps/<program> in `dir` with its answers typed as it runs.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,15 +186,12 @@ TEST(DotCloudPlots, ScreenWindowShowsTheCloudsAndClosesWithReturn) {
   if (!installed("Xvfb") || !installed("xdotool") || !installed("import")) {
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
   }
-  VirtualScreen screen;
-  ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
-  const fs::path dir = display_scratch("dot_cloud_screen");
-  DisplayChild child = start_cloud_display(dir, definition_script(kOverlapping) + "\n-1\n",
-                                           {{"DISPLAY", screen.display()}, {"GRALVO_SCREEN_DEVICE", ""}});
-
-  const std::string window = screen.plot_window(60);
-  ASSERT_FALSE(window.empty()) << "no plot window; console:\n" << child.out() << file_text(dir / "console.err");
-  const Picture page = screen.screenshot(window, dir / "screen.png");
+  WindowRun run("dot_cloud_screen", [](const fs::path& dir, const std::map<std::string, std::string>& env) {
+    return new DisplayChild(start_cloud_display(dir, definition_script(kOverlapping) + "\n-1\n", env));
+  });
+  const std::string window = run.first_window();
+  ASSERT_FALSE(window.empty()) << "no plot window; " << run.report();
+  const Picture page = run.screenshot(window, "screen.png");
   ASSERT_GT(page.pixels(), 0u);
   // Black background, white frame and labels, red (class 1) and yellow
   // (class 2) dots, curves and legend lines.
@@ -202,10 +200,10 @@ TEST(DotCloudPlots, ScreenWindowShowsTheCloudsAndClosesWithReturn) {
   EXPECT_GT(near(page, 255, 255, 255), page.pixels() / 500) << "no white frame or labels";
   EXPECT_GT(near(page, 255, 0, 0), 50u) << "no red class 1";
   EXPECT_GT(near(page, 255, 255, 0), 50u) << "no yellow class 2";
-  ASSERT_TRUE(screen.advance(window)) << "RETURN did not close the plot window";
+  ASSERT_TRUE(run.advance(window)) << "RETURN did not close the plot window";
 
-  EXPECT_EQ(child.wait(60), 0) << file_text(dir / "console.err");
-  EXPECT_EQ(count_of(child.out(), ask(" enter option number : ")), 1u);
+  EXPECT_EQ(run.finish(), 0) << run.report();
+  EXPECT_EQ(count_of(run.out(), ask(" enter option number : ")), 1u);
 }
 
 }  // namespace

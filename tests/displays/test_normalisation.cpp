@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/scratch.hpp"
 #include "../fitting/scripted_console.hpp"
 #include "console_text.hpp"
 #include "displays/normalisation.hpp"
@@ -44,7 +45,7 @@ struct CloudSpec {
 struct Classes {
   std::unique_ptr<AgeClassPlanes> rdata = std::make_unique<AgeClassPlanes>();
   AgeClassTable table;
-  fs::path report = fs::path(GRALVO_BINARY_DIR) / "scratch" / (std::string("normalisation_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "report.txt";
+  fs::path report = testing::scratch_root() / ("normalisation_" + testing::running_test_name()) / "report.txt";
 
   void add(const CurveSpec& curve, const CloudSpec& cloud) {
     const int c = ++table.nclass;

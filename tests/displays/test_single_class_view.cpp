@@ -251,21 +251,7 @@ TEST(SingleClassView, WindowsAndTicks) {
 // asks for the file name itself, and the next drawing goes to the screen.
 TEST(SingleClassView, PostScriptFileNamedAtPlplotsPrompt) {
   const fs::path dir = display_scratch("single_class_view_ps");
-  {
-    std::FILE* script = std::fopen((dir / "console.in").c_str(), "w");
-    std::fputs("1\n77\nview.ps\n0\n-1\n", script);
-    std::fclose(script);
-  }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    setenv("GRALVO_SCREEN_DEVICE", "null", 1);
-    if (!std::freopen("console.in", "r", stdin) || !std::freopen("console.out", "w", stdout) ||
-        !std::freopen("console.err", "w", stderr)) {
-      _exit(121);
-    }
-    int status = 0;
+  DisplayChild child = start_child(dir, "1\n77\nview.ps\n0\n-1\n", {{"GRALVO_SCREEN_DEVICE", "null"}}, [] {
     try {
       Records io(stdin, stdout, stderr);
       io.open(kReportUnit, "report", OpenOptions{});
@@ -274,12 +260,10 @@ TEST(SingleClassView, PostScriptFileNamedAtPlplotsPrompt) {
       view.run(io, Release::gralvo25w, *f.rdata, f.table, f.style, 2);
       io.close_all();
     } catch (const RunEnd&) {
-      status = 3;
+      return 3;
     }
-    std::fflush(nullptr);
-    _exit(status);
-  }
-  DisplayChild child{pid, dir};
+    return 0;
+  });
   ASSERT_EQ(child.wait(120), 0) << file_text(dir / "console.err");
   const std::string out = file_text(dir / "console.out");
   const std::string prompt = "Enter graphics output file name: ";

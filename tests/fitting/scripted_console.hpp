@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,23 +16,16 @@ namespace gralvo::testing {
 
 class ScriptedConsole {
  public:
-  explicit ScriptedConsole(const std::string& input = "")
-      : in_(std::tmpfile()), out_(std::tmpfile()), err_(std::tmpfile()), io(in_, out_, err_) {
-    std::fputs(input.c_str(), in_);
-    std::rewind(in_);
-  }
-  ~ScriptedConsole() {
-    io.close_all();
-    std::fclose(in_);
-    std::fclose(out_);
-    std::fclose(err_);
+  explicit ScriptedConsole(const std::string& input = "") : io(streams_.in, streams_.out, streams_.err) {
+    std::fputs(input.c_str(), streams_.in);
+    std::rewind(streams_.in);
   }
   ScriptedConsole(const ScriptedConsole&) = delete;
   ScriptedConsole& operator=(const ScriptedConsole&) = delete;
 
   // Everything written to the console so far.
-  std::string out() { return contents(out_); }
-  std::string err() { return contents(err_); }
+  std::string out() { return contents(streams_.out); }
+  std::string err() { return contents(streams_.err); }
 
   // Runs `body`, which must end the run; returns the end it threw.
   RunEnd expect_stop(const std::function<void()>& body) {
@@ -56,9 +50,23 @@ class ScriptedConsole {
     return text;
   }
 
-  std::FILE* in_;
-  std::FILE* out_;
-  std::FILE* err_;
+  // The console streams outlive the record service: `io` is declared after
+  // them, so it is destroyed first and its last flush still finds them open.
+  struct Streams {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Streams() {
+      if (!in || !out || !err) throw std::runtime_error("no temporary file for the scripted console");
+    }
+    ~Streams() {
+      for (std::FILE* f : {in, out, err}) {
+        if (f) std::fclose(f);
+      }
+    }
+    Streams(const Streams&) = delete;
+    Streams& operator=(const Streams&) = delete;
+  } streams_;
 
  public:
   Records io;

@@ -1,7 +1,12 @@
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -53,25 +58,75 @@ void selection_sort(std::vector<float>& x, std::vector<float>& y) {
   }
 }
 
-long resident_kib() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
+// Bytes of [data, data + bytes) that are in memory, counted by the kernel page
+// by page (mincore) with the machine's own page size. A page that was never
+// touched is not in memory, whatever the C allocator's settings.
+std::size_t resident_bytes(const void* data, std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(data) / page * page;
+  const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+  const std::size_t pages = (end - first + page - 1) / page;
+  std::vector<unsigned char> in_core(pages);
+  if (::mincore(reinterpret_cast<void*>(first), pages * page, in_core.data()) != 0) {
+    ADD_FAILURE() << "mincore: " << std::strerror(errno);
+    return bytes;
+  }
+  return page * static_cast<std::size_t>(std::count_if(in_core.begin(), in_core.end(),
+                                                        [](unsigned char c) { return (c & 1) != 0; }));
+}
+
+// The most memory one write may commit: a page, or a whole huge page where the
+// kernel backs anonymous memory with those.
+std::size_t commit_unit() {
+  std::size_t unit = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r")) {
+    unsigned long huge = 0;
+    if (std::fscanf(f, "%lu", &huge) == 1) unit = std::max<std::size_t>(unit, huge);
+    std::fclose(f);
+  }
+  return unit;
+}
+
+// Bytes the whole process holds in memory, in the machine's own pages.
+std::size_t process_resident_bytes() {
   long size = 0, resident = 0;
-  if (f) {
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
     std::fclose(f);
   }
-  return resident * 4;
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
 TEST(AgeClassPlanes, ClassIndexVariesFastestAndMemoryIsCommittedOnlyWhereWritten) {
-  const long before = resident_kib();
+  const std::size_t before = process_resident_bytes();
   auto* rdata = new AgeClassPlanes;
   auto* work = new CloudFitter;
+  // The fit work (hundreds of megabytes of address space) takes no memory
+  // until a fit writes to it.
+  EXPECT_LT(process_resident_bytes(), before + (std::size_t{64} << 20)) << "after creating the fit work";
   rdata->cloud_year(3, 2) = 7.0f;
   rdata->curve_se(kMaxAgeClasses, kMaxPoints) = 9.0f;
   for (int k = 1; k <= 1000; ++k) rdata->fit_x(k) = static_cast<float>(k);
-  const long grown = resident_kib() - before;
-  EXPECT_LT(grown, 64 * 1024) << "KiB resident after creating the planes and the fit work";
+
+  // Each written plane holds in memory at most the pages around its writes;
+  // every other plane none at all.
+  const std::size_t plane = sizeof(float) * kMaxAgeClasses * kMaxPoints;
+  const std::size_t vector = sizeof(float) * kMaxPoints;
+  const std::size_t unit = commit_unit();
+  ASSERT_LT(2 * unit, vector) << "a huge page as large as a whole vector proves nothing";
+  EXPECT_GT(resident_bytes(rdata->cloud_year.data(), plane), 0u);
+  EXPECT_LE(resident_bytes(rdata->cloud_year.data(), plane), unit);
+  EXPECT_GT(resident_bytes(rdata->curve_se.data(), plane), 0u);
+  EXPECT_LE(resident_bytes(rdata->curve_se.data(), plane), unit);
+  EXPECT_LE(resident_bytes(rdata->fit_x.data(), vector), unit);
+  for (const float* untouched : {rdata->cloud_value.data(), rdata->curve_value.data(), rdata->curve_year.data()}) {
+    EXPECT_EQ(resident_bytes(untouched, plane), 0u);
+  }
+  for (const float* untouched : {rdata->merged_x.data(), rdata->merged_y.data(), rdata->curve_x.data(),
+                                 rdata->curve_y_bw.data(), rdata->curve_se_bw.data(), rdata->curve_y_gcv.data(),
+                                 rdata->curve_se_gcv.data(), rdata->work_z.data(), rdata->fit_y.data()}) {
+    EXPECT_EQ(resident_bytes(untouched, vector), 0u);
+  }
 
   EXPECT_EQ(rdata->cloud_year.data()[2 + 50 * 1], 7.0f);
   EXPECT_EQ(rdata->curve_se.data()[static_cast<std::size_t>(kMaxAgeClasses) * kMaxPoints - 1], 9.0f);

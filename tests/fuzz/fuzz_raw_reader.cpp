@@ -1,5 +1,8 @@
 // A raw ring-width file read series by series until its end.
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +13,15 @@
 #include "records/records.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/gralvo_fuzz_raw_" + std::to_string(getpid());
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+  // The input lives in an anonymous in-memory file, opened by the reader
+  // through its /proc name like any file: nothing is left on disk, whatever
+  // way the run ends.
+  static const int memory_file = ::memfd_create("gralvo_fuzz_raw", MFD_CLOEXEC);
+  if (memory_file < 0 || ::ftruncate(memory_file, 0) != 0 ||
+      ::pwrite(memory_file, data, size, 0) != static_cast<ssize_t>(size)) {
+    std::abort();  // not the reader's fault: stop the fuzzer loudly
   }
+  const std::string path = "/proc/self/fd/" + std::to_string(memory_file);
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::fopen("/dev/null", "w");
   {

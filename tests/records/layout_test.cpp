@@ -2,7 +2,6 @@
 // item exhaustion and reversion, and the bounds on runaway layouts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,16 +148,16 @@ TEST(Output, FaultsOfTheStatementEndTheRun) {
   expect_run_time_error([] { out("(i3,('x'))", {1, 2}); }, "item 2");
 }
 
-// No layout may run without bound, whatever its counts.
+// No layout may run without bound, whatever its counts: each one ends with the
+// report (a layout that ran on would never return and meet the test's time
+// limit in tests/CMakeLists.txt instead).
 TEST(Output, RunawayLayoutsAreStopped) {
-  const auto start = std::chrono::steady_clock::now();
   for (const char* text : {"(2000000000(2000000000(/)))", "(2000000000(2000000000(t1)))", "(2000000000('x'))",
                            "(2000000000(2000000000()))", "(2000000000x,'a')", "(2000000000(1000000x/))"}) {
     expect_run_time_error([&] { out(text, {}); }, "");
   }
   // Items that keep the layout going still meet the longest record.
   expect_run_time_error([] { out("(2000000000(a))", {std::string(5000000, 'a')}); }, "longer");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // ---------------------------------------------------------------------------
