@@ -1,20 +1,18 @@
-// Regional curve standardisation: the mean width at every cambial age, the
-// regional growth curve fitted through it, and the ring widths turned into
-// indices (ratios to the curve) in the value store.
+// Regional curve standardisation, its conversation: the bandwidth question,
+// the display of the widths with the curve after every fit, the refit and save
+// questions, the file "GralvoRCS_out", and the messages when the curve leaves
+// rings without an index. The numbers are RegionalCurveFit's.
 #pragma once
 
-#include <array>
 #include <functional>
 
-#include "fitting/unit_spline.hpp"
+#include "fitting/regional_curve.hpp"
 #include "model/load_state.hpp"
 #include "model/series_store.hpp"
-#include "model/units.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
 namespace gralvo {
-
 
 class RegionalCurve {
  public:
@@ -30,18 +28,7 @@ class RegionalCurve {
                  const std::function<void()>& show);
 
  private:
-  enum class CurveCheck {
-    positive,  // above 0 at every age with rings: indices can be formed
-    refit,     // 0 or below at some of them: another bandwidth may help
-    hopeless,  // 0 or below where the mean width is 0 or below as well
-  };
-  // Looks for cambial ages inside the span that carry rings but where the
-  // curve is 0 or below (no index can be formed there) and tells the user.
-  CurveCheck check_curve(Records& io, const LoadState& state, int n);
-
-  UnitSpline spline_;
-  std::array<float, kMaxRings> mean_curve_{};   // element j-1: mean at age agemin + j - 1
-  std::array<float, kMaxRings + 1> rings_at_age_{};  // ring count by the age itself
+  RegionalCurveFit fit_;
 };
 
 }  // namespace gralvo

@@ -1,171 +1,175 @@
-// Regional curve standardisation on small hand-made loads: means by cambial
-// age, the bandwidth rule, refits, the curve file and the stored indices.
+// The regional curve's numbers on small hand-made loads: the means by cambial
+// age, the bandwidth of a jdt answer over the age span, the fit through the
+// means, the check of the curve against zero and the stored indices.
+#include "fitting/regional_curve.hpp"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "dialogue/load_summary.hpp"
-#include "program/regional_curve.hpp"
+#include "hand_made_load.hpp"
 #include "scripted_console.hpp"
 
 namespace gralvo {
 namespace {
 
-namespace fs = std::filesystem;
+using Series = testing::HandMadeSeries;
 
-struct Series {
-  std::vector<int> entries;
-  int divisor = 100;
-  int pith = 0;
-  int year = 1700;
-};
-
-// A load of the given series, with the summary worked out as the main
-// program does.
-struct Load {
-  explicit Load(const std::vector<Series>& series) : store(Release::gralvo25w) {
-    int next = 1;
-    for (std::size_t k = 1; k <= series.size(); ++k) {
-      const Series& s = series[k - 1];
-      SeriesRecord& r = store.record(static_cast<int>(k));
-      r.first_index = next;
-      r.ring_count = static_cast<int>(s.entries.size());
-      r.last_index = next + r.ring_count - 1;
-      r.first_year = s.year;
-      r.pith_offset = s.pith;
-      r.unit_divisor = s.divisor;
-      for (int j = 0; j < r.ring_count; ++j) {
-        store.set_entry(next + j, s.entries[j]);
-        ++state.depth_by_age[s.pith + j + 1];
-        ++state.depth_by_year[s.year + j];
-      }
-      next += r.ring_count;
+// A load of the given series, with the cambial ages and the age span filled
+// in as the load summary leaves them.
+struct Load : testing::HandMadeLoad {
+  explicit Load(const std::vector<Series>& series, Release release = Release::gralvo25w)
+      : HandMadeLoad(series, release) {
+    state.agemin = 3000;
+    state.agemax = -9999;
+    for (int k = 1; k <= state.series_count; ++k) {
+      SeriesRecord& r = store.record(k);
+      r.first_age = r.pith_offset + 1;
+      r.last_age = r.pith_offset + r.ring_count;
+      state.agemin = std::min(state.agemin, r.first_age);
+      state.agemax = std::max(state.agemax, r.last_age);
     }
-    state.series_count = static_cast<int>(series.size());
-    aboutit(store, state);
   }
-  SeriesStore store;
-  LoadState state;
+  std::vector<int> entries() const {
+    std::vector<int> e;
+    for (int k = 1; k <= state.series_count; ++k) {
+      const SeriesRecord& r = store.record(k);
+      for (int pos = r.first_index; pos <= r.last_index; ++pos) e.push_back(store.entry(pos));
+    }
+    return e;
+  }
 };
 
-// Runs the standardisation in a scratch directory (it writes its curve file
-// into the current directory); returns the console text.
-class RegionalCurveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gralvo_rcs_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  std::string run(Load& load, const std::string& answers, int* shows = nullptr) {
-    testing::ScriptedConsole console(answers);
-    RegionalCurve rcs;
-    int count = 0;
-    rcs.gralvorcs(console.io, Release::gralvo25w, load.store, load.state, [&] { ++count; });
-    if (shows) *shows = count;
-    return console.out();
-  }
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path dir_, old_;
-};
+TEST(RegionalCurveFit, MeansByCambialAgeOverAllSeriesInTheirUnits) {
+  // Ages 1..7: the first series at ages 1-3 in hundredths, the second at
+  // ages 1-2 in thousandths, the third at ages 6-7 (pith offset 5), so
+  // ages 4 and 5 carry no rings.
+  Load load({{{120, 60, 30}, 100}, {{800, 400}, 1000}, {{50, 70}, 100, 5}});
+  RegionalCurveFit fit;
+  fit.take_means(load.store, load.state);
+  ASSERT_EQ(fit.age_count(), 7);
+  const std::vector<float> expected{1.00f, 0.50f, 0.30f, 0.0f, 0.0f, 0.50f, 0.70f};
+  EXPECT_EQ(std::vector<float>(fit.means().begin(), fit.means().end()), expected);
+  for (int age = 1; age <= 7; ++age) EXPECT_EQ(load.state.x[age - 1], expected[age - 1]) << age;
+}
 
-TEST_F(RegionalCurveTest, IndicesAreRatiosToTheCurveInEachSeriesUnits) {
-  // Every age has the mean 0.50, so the curve is 0.50 at every age.
-  Load load({{{50, 25, 50, 50}, 100}, {{500, 750, 500, 500}, 1000}});
-  int shows = 0;
-  run(load, "32\nf\nf\n", &shows);
-  EXPECT_EQ(shows, 2);  // the curve with the widths, then the indices
-  EXPECT_EQ(load.state.ivar, 3);
-  EXPECT_EQ(load.state.menu_option, 1);
-  EXPECT_EQ(load.state.spline_bandwidth, 32);
-  EXPECT_EQ(load.store.entry(2), 50);     // 0.25 / 0.50 in hundredths
-  EXPECT_EQ(load.store.entry(6), 1500);   // 0.75 / 0.50 in thousandths
-  EXPECT_EQ(load.store.entry(1), 100);
-  EXPECT_FLOAT_EQ(load.state.ymin, 0.5f);
+TEST(RegionalCurveFit, BandwidthOfAnAnswerOverTheAgeSpan) {
+  struct Case {
+    int ages, jdt, value;
+    bool raised;
+  };
+  const Case cases[] = {
+      {287, -10, 29, false},  // 28.7 ages
+      {20, 1, 2, true},       // below the least bandwidth
+      {14, -10, 2, true},     // 1.4 ages round to 1
+      {25, -10, 3, false},    // 2.5 goes away from zero
+      {20, 0, -1, false},     // minimum GCV: never raised
+      {20, 32, 32, false},    // wider than the span is allowed
+  };
+  for (const Case& c : cases) {
+    Load load({{std::vector<int>(c.ages, 100)}});
+    RegionalCurveFit fit;
+    fit.take_means(load.store, load.state);
+    const CurveBandwidth bw = fit.bandwidth(c.jdt);
+    EXPECT_EQ(bw.value, c.value) << c.ages << " ages, jdt " << c.jdt;
+    EXPECT_EQ(bw.raised, c.raised) << c.ages << " ages, jdt " << c.jdt;
+  }
+}
+
+TEST(RegionalCurveFit, CurveThroughTheMeansNotThroughTheWorkArrays) {
+  // Means on a straight line: every smoothing spline reproduces it. Between
+  // the fits the display writes its plot coordinates into the work arrays;
+  // a refit still goes through the means taken at the start.
+  std::vector<int> a, b;
+  for (int age = 1; age <= 30; ++age) {
+    a.push_back(300 - 5 * age + 10);
+    b.push_back(300 - 5 * age - 10);
+  }
+  Load load({{a}, {b}});
+  RegionalCurveFit fit;
+  fit.take_means(load.store, load.state);
+  for (int bandwidth : {4, -1}) {
+    testing::ScriptedConsole console;
+    load.state.spline_bandwidth = bandwidth;
+    fit.fit(console.io, Release::gralvo25w, load.state);
+    for (int age = 1; age <= 30; ++age) {
+      EXPECT_NEAR(load.state.rcs_curve[age - 1], 3.0f - 0.05f * age, 2e-5f)
+          << "bandwidth " << bandwidth << ", age " << age;
+    }
+    std::fill(load.state.x.begin(), load.state.x.end(), 7.0f);
+    std::fill(load.state.spl.begin(), load.state.spl.end(), 7.0f);
+  }
+  EXPECT_GE(load.state.spline_bandwidth, 2);  // the equivalent bandwidth of the minimum-GCV fit
+  EXPECT_FLOAT_EQ(fit.means()[0], 2.95f);
+}
+
+TEST(RegionalCurveFit, FewerThanThreeAgesStopTheRun) {
+  Load load({{{100, 90}}});
+  RegionalCurveFit fit;
+  fit.take_means(load.store, load.state);
+  testing::ScriptedConsole console;
+  load.state.spline_bandwidth = 2;
+  console.expect_stop([&] { fit.fit(console.io, Release::gralvo25w, load.state); });
+  EXPECT_NE(console.out().find("n < 3:          2"), std::string::npos) << console.out();
+}
+
+TEST(RegionalCurveFit, CheckFindsAgesWithRingsWhereTheCurveIsNotAboveZero) {
+  // Ages 1..5; age 4 carries no rings and its mean is 0; the mean at age 5
+  // is 0 (a ring of width 0).
+  Load load({{{100, 80, 60}, 100}, {{0}, 100, 4}});
+  struct Case {
+    std::vector<float> curve;
+    std::vector<int> ages, mean_ages;
+  };
+  const Case cases[] = {
+      {{1.0f, 0.8f, 0.6f, 0.4f, 0.2f}, {}, {}},
+      {{1.0f, 0.8f, 0.6f, -0.1f, 0.2f}, {}, {}},             // no rings at age 4
+      {{1.0f, 0.8f, 0.0f, 0.1f, 0.2f}, {3}, {}},             // another bandwidth may help
+      {{1.0f, -0.5f, -0.2f, 0.1f, 0.2f}, {2, 3}, {}},
+      {{1.0f, 0.8f, -0.1f, 0.1f, 0.0f}, {3, 5}, {5}},        // the mean is 0 at age 5
+  };
+  RegionalCurveFit fit;
+  fit.take_means(load.store, load.state);
+  for (const Case& c : cases) {
+    std::copy(c.curve.begin(), c.curve.end(), load.state.rcs_curve.begin());
+    const CurveCheck check = fit.check(load.state);
+    EXPECT_EQ(check.ages, c.ages) << "curve at age 3: " << c.curve[2];
+    EXPECT_EQ(check.mean_ages, c.mean_ages) << "curve at age 3: " << c.curve[2];
+    EXPECT_EQ(check.positive(), c.ages.empty());
+    EXPECT_EQ(check.hopeless(), !c.mean_ages.empty());
+  }
+}
+
+TEST(RegionalCurveFit, IndicesAreRatiosToTheCurveTruncatedInEachSeriesUnits) {
+  // Ages 2..4 (pith offset 1 for both); the curve is 0.50, 0.25, 10.0.
+  Load load({{{75, 25, 987}, 100, 1}, {{750, 100, 5}, 1000, 1}});
+  RegionalCurveFit fit;
+  fit.take_means(load.store, load.state);
+  load.state.rcs_curve[0] = 0.50f;
+  load.state.rcs_curve[1] = 0.25f;
+  load.state.rcs_curve[2] = 10.0f;
+  testing::ScriptedConsole console;
+  fit.form_indices(console.io, load.store, load.state);
+  // 0.75/0.50 = 1.50; 9.87/10 = 0.987 is stored as 98 and as 0 in
+  // thousandths for 0.005/10.
+  EXPECT_EQ(load.entries(), (std::vector<int>{150, 100, 98, 1500, 400, 0}));
+  EXPECT_FLOAT_EQ(load.state.ymin, 0.0005f);  // from the unrounded ratios
   EXPECT_FLOAT_EQ(load.state.ymax, 1.5f);
-  EXPECT_FLOAT_EQ(load.state.rcs_curve[0], 0.5f);
-  EXPECT_FALSE(fs::exists("GralvoRCS_out"));
+  EXPECT_EQ(load.state.spl[1], 0.50f);  // the curve by the cambial age itself
+  EXPECT_EQ(console.out(), "");
 }
 
-TEST_F(RegionalCurveTest, BandwidthRuleOnTheAgeSpan) {
-  {
-    Load load({{std::vector<int>(287, 100), 100}});
-    run(load, "-10\nf\nf\n");
-    EXPECT_EQ(load.state.spline_bandwidth, 29);  // 28.7 ages
-  }
-  {
-    Load load({{std::vector<int>(20, 100), 100}});
-    const std::string out = run(load, "1\nf\nf\n");
-    EXPECT_NE(out.find("\n             The spline bandwidth must be >= 2 years.\n"
-                       "             It will be set to 2.\n"),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(load.state.spline_bandwidth, 2);
-  }
-  {
-    std::vector<int> widths;
-    for (int i = 0; i < 60; ++i) widths.push_back(100 + (i * 37) % 23 - i);
-    Load load({{widths, 100}});
-    const std::string out = run(load, "0\nf\nf\n");
-    EXPECT_EQ(out.find("must be >= 2"), std::string::npos);
-    EXPECT_GE(load.state.spline_bandwidth, 2);  // the equivalent bandwidth of the fit
-  }
-}
-
-TEST_F(RegionalCurveTest, RefitKeepsTheMeansAndTheFileHoldsMeansAndCurve) {
-  // Two series at the same cambial ages: 1.20 and 0.80 at age 1 give 1.00.
-  std::vector<int> a{120, 90, 80, 75, 70, 66, 60, 58, 55, 50};
-  std::vector<int> b{80, 70, 66, 61, 60, 54, 52, 50, 47, 44};
-  Load first({{a, 100}, {b, 100}});
-  run(first, "32\nt\n4\nf\nt\n");
-  const auto refit = slurp("GralvoRCS_out");
-  Load second({{a, 100}, {b, 100}});
-  run(second, "4\nf\nt\n");
-  const auto direct = slurp("GralvoRCS_out");
-  EXPECT_EQ(refit, direct);  // the same means, fitted at bandwidth 4 in the end
-  std::istringstream in(direct);
-  std::string title, header, row;
-  std::getline(in, title);
-  std::getline(in, header);
-  std::getline(in, row);
-  EXPECT_EQ(title.substr(0, 43), " Gralvo RCS output.  Input File :          ");
-  EXPECT_EQ(header, "  AGE     MEAN    RG-curve");
-  EXPECT_EQ(row.substr(0, 15), "    1     1.000");
-}
-
-TEST_F(RegionalCurveTest, DecliningToSaveLeavesAnExistingFileAlone) {
-  { std::ofstream("GralvoRCS_out") << "kept\n"; }
-  Load load({{{100, 90, 80, 70, 60}, 100}});
-  run(load, "3\nf\nf\n");
-  EXPECT_EQ(slurp("GralvoRCS_out"), "kept\n");
-}
-
-TEST_F(RegionalCurveTest, CurveAtOrBelowZeroWhereRingsStandAsksForAnotherBandwidth) {
-  // Steeply falling means: nearly a straight line (huge bandwidth) goes
-  // below zero at the oldest ages; bandwidth 2 follows the means.
-  Load load({{{1000, 500, 200, 100, 50, 30, 20, 10, 10, 10}, 100}});
-  int shows = 0;
-  const std::string out = run(load, "100000\n2\nf\nf\n", &shows);
-  EXPECT_NE(out.find("The curve is 0 or below at"), std::string::npos) << out;
-  EXPECT_NE(out.find("Please choose another bandwidth."), std::string::npos);
-  EXPECT_EQ(shows, 3);  // two curves, then the indices
-  EXPECT_EQ(load.state.spline_bandwidth, 2);
-  for (int pos = 1; pos <= 10; ++pos) EXPECT_GT(load.store.entry(pos), 0) << pos;
+TEST(RegionalCurveFit, AnIndexTheNarrowStoreCannotHoldEndsTheRun) {
+  Load load({{{100, 100, 100}, 100}}, Release::gralvo24);
+  RegionalCurveFit fit;
+  fit.take_means(load.store, load.state);
+  load.state.rcs_curve.fill(1.0f / 512.0f);  // indices of 512, stored as 51200
+  testing::ScriptedConsole console;
+  console.expect_stop([&] { fit.form_indices(console.io, load.store, load.state); });
+  EXPECT_NE(console.out().find("The radius       1 has an index of 51200 units, which the"), std::string::npos)
+      << console.out();
 }
 
 }  // namespace
