@@ -68,11 +68,6 @@ void write_column_save(Records& io, int unit, const Layout* title, const AgeClas
   write_rows(io, unit, kRow, table.nclass, rows, years, form, {values});
 }
 
-void wait_for_return(Records& io) {
-  static const Layout kPrompt("(/13x,'Hit RETURN to continue : ',$)");
-  wait_for_answer(io, kPrompt);
-}
-
 // Saves 3 and 6: every class curve in the index layout, one trrw call per
 // class, each curve copied into fit_y first.
 void write_index_curves(Records& io, AgeClassPlanes& rdata, const AgeClassTable& table, int unit,
@@ -169,7 +164,7 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
       if (earlier) {
         rule = false;
       } else {
-        wait_for_return(io);
+        hit_return(io, ReturnPrompt::plain);
       }
       continue;
     }
@@ -217,7 +212,7 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
     if (earlier) {
       rule = selection == 4;
     } else {
-      wait_for_return(io);
+      hit_return(io, ReturnPrompt::plain);
     }
     io.close(unit);
   }

@@ -129,7 +129,6 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
   static const Layout kI2("(i2)");
   static const Layout kChoose("(/13x,'Please enter a [1] [2] or [3]')");
   static const Layout kWait("(13x,'Hit RETURN to continue : ',$)");
-  static const Layout kWaitAfterSave("(/13x,'Hit RETURN to continue : ',$)");
   const bool earlier = is_gralvo24(release);
 
   for (;;) {
@@ -146,7 +145,7 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
       }
       io.close(kSeriesSaveUnit);
       if (!earlier) {
-        wait_for_answer(io, kWaitAfterSave);
+        hit_return(io, ReturnPrompt::plain);
       }
       continue;
     }

@@ -13,18 +13,6 @@ namespace gralvo {
 
 namespace {
 
-// Writes a notice and the plain "Hit RETURN" prompt, both again while the
-// answer cannot be read; the answer is dropped.
-void notice_and_wait(Records& io, const Layout& notice, std::initializer_list<Out> items) {
-  static const Layout kHit("(/13x,'Hit RETURN to continue : ',$)");
-  static const Layout kI2("(i2)");
-  int answer = 0;
-  do {
-    io.write(kConsole, notice, items);
-    io.write(kConsole, kHit, {});
-  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
-}
-
 const Layout& warning_heading() {
   static const Layout kWarning("(/13x,'* WARNING *')");
   return kWarning;
@@ -264,7 +252,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
           increment <= depth) {
         break;
       }
-      notice_and_wait(io_, kIncrementRange, {depth});
+      hit_return(io_, ReturnPrompt::plain, kIncrementRange, {depth});
     }
     for (;;) {
       io_.write(kConsole, kTerminal, {depth});
@@ -272,7 +260,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
       // No lower bound is enforced: a terminal age below the first stop age
       // gives one class or none through the count. The message's first
       // number is the start age plus the stop age less one, as it always was.
-      notice_and_wait(io_, kTerminalRange, {first_start + first_stop - 1, depth});
+      hit_return(io_, ReturnPrompt::plain, kTerminalRange, {first_start + first_stop - 1, depth});
     }
     table.nclass = (terminal - first_stop) / increment + 1;
     if (table.nclass < 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dialogue/load_summary.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 

@@ -9,6 +9,7 @@
 #include "dialogue/age_class_save.hpp"
 #include "dialogue/load_summary.hpp"
 #include "displays/cloud_build.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
