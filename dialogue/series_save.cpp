@@ -132,7 +132,7 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
   const bool earlier = is_gralvo24(release);
 
   for (;;) {
-    for (const Layout* line : {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, &kPrompt}) io.write(kConsole, *line, {});
+    write_lines(io, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, &kPrompt});
     int selection = 0;
     const bool read = io.read(kConsole, kI1, {In(selection)}, earlier ? Branch::none : Branch::error) ==
                       ReadStatus::ok;
@@ -150,8 +150,7 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
       continue;
     }
     if (earlier || (read && selection == 3)) return;
-    io.write(kConsole, kChoose, {});
-    io.write(kConsole, kWait, {});
+    write_lines(io, {&kChoose, &kWait});
     int answer = 0;
     while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok) {
     }

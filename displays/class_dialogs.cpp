@@ -194,8 +194,7 @@ ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogI
                     table.nclass);
         return Mode::random;
       default:
-        io_.write(kConsole, kWrongMode, {});
-        io_.write(kConsole, kWrongMode2, {});
+        write_lines(io_, {&kWrongMode, &kWrongMode2});
         hit_return(io_, ReturnPrompt::plain);
         write_heading = true;
         break;
@@ -241,8 +240,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
     io_.write(kConsole, kStop, {first_start, in.agemax});
     first_stop = read_i4(io_);
     if (first_stop < first_start) {
-      io_.write(kConsole, kStopWarning, {});
-      io_.write(kConsole, kStopBelow, {});
+      write_lines(io_, {&kStopWarning, &kStopBelow});
       wait_for_answer(io_, kReenter);
       continue;
     }

@@ -118,11 +118,9 @@ int CloudBuild::small_class(const AgeClassTable& table, int c) {
   static const Layout kWrong("(/13x,'You must enter a 1 or 2',/)");
   static const Layout kI2("(i2)");
   for (;;) {
-    io_.write(kConsole, k1, {});
-    io_.write(kConsole, k2, {});
-    io_.write(kConsole, k3, {});
+    write_lines(io_, {&k1, &k2, &k3});
     io_.write(kConsole, k4, {c, table.start[c - 1], table.stop[c - 1], table.ndots[c - 1]});
-    for (const Layout* line : {&k5, &k6, &k7, &k8}) io_.write(kConsole, *line, {});
+    write_lines(io_, {&k5, &k6, &k7, &k8});
     int answer = 0;
     if (io_.read(kConsole, kI2, {In(answer)}, Branch::error) == ReadStatus::ok && (answer == 1 || answer == 2)) {
       return answer;

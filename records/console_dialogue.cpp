@@ -5,6 +5,10 @@
 namespace gralvo {
 
 void write_lines(Records& io, std::initializer_list<const Layout*> lines) {
+  write_lines(io, std::span<const Layout* const>(lines.begin(), lines.size()));
+}
+
+void write_lines(Records& io, std::span<const Layout* const> lines) {
   for (const Layout* line : lines) io.write(kConsole, *line, {});
 }
 

@@ -13,6 +13,7 @@ namespace gralvo {
 
 // Writes each layout (without items) to the console, in order.
 void write_lines(Records& io, std::initializer_list<const Layout*> lines);
+void write_lines(Records& io, std::span<const Layout* const> lines);
 void write_lines(Records& io, std::span<const Layout> lines);
 
 // Writes `prompt` and reads one "(i2)" answer, writing the prompt again while
