@@ -24,8 +24,6 @@ int nearest_int(float v) {
 // The remainder of v by 10 with the sign of v.
 float remainder10(float v) { return std::fmod(v, 10.0f); }
 
-void hit_return_after_error(Records& io) { hit_return(io, ReturnPrompt::indented); }
-
 }  // namespace
 
 std::string bandwidth_label(float bw, Cutoff kind) {
@@ -81,7 +79,7 @@ void CloudBuild::major_error_size() {
   static const Layout k4("(13x,'to this is to perform your analysis with a ')");
   static const Layout k5("(13x,'smaller age class definition. ')");
   for (const Layout* line : {&k1, &k2, &k3, &k4, &k5}) io_.write(kConsole, *line, {});
-  hit_return_after_error(io_);
+  hit_return(io_, ReturnPrompt::indented);
 }
 
 void CloudBuild::major_error_span(std::int64_t span) {
@@ -95,7 +93,7 @@ void CloudBuild::major_error_span(std::int64_t span) {
   io_.write(kConsole, k2, {});
   io_.write(kConsole, k3, {static_cast<int>(std::min<std::int64_t>(span, INT_MAX))});
   for (const Layout* line : {&k4, &k5, &k6}) io_.write(kConsole, *line, {});
-  hit_return_after_error(io_);
+  hit_return(io_, ReturnPrompt::indented);
 }
 
 bool CloudBuild::span_fits() {
