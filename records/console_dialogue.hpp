@@ -22,8 +22,7 @@ void write_lines(Records& io, std::span<const Layout> lines);
 void wait_for_answer(Records& io, const Layout& prompt);
 
 // The common "Hit RETURN to continue : " prompt, after an empty line: plain,
-// or indented by two blanks as the dot-cloud display and the single-class
-// view ask it.
+// or indented by two blanks, as some menus ask it.
 enum class ReturnPrompt { plain, indented };
 
 // Waits for RETURN behind the prompt `prompt` (see wait_for_answer).
