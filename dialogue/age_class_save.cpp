@@ -68,11 +68,6 @@ void write_column_save(Records& io, int unit, const Layout* title, const AgeClas
   write_rows(io, unit, kRow, table.nclass, rows, years, form, {values});
 }
 
-void wait_for_return(Records& io) {
-  static const Layout kPrompt("(/13x,'Hit RETURN to continue : ',$)");
-  wait_for_answer(io, kPrompt);
-}
-
 // Saves 3 and 6: every class curve in the index layout, one trrw call per
 // class, each curve copied into fit_y first.
 void write_index_curves(Records& io, AgeClassPlanes& rdata, const AgeClassTable& table, int unit,
@@ -137,28 +132,16 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
   bool rule = true;  // the earlier release leaves the first menu line out after most saves
   for (;;) {
     if (rule) io.write(kConsole, kRule, {});
-    io.write(kConsole, kTitle, {});
-    io.write(kConsole, kOption1, {});
-    io.write(kConsole, kOption2, {});
-    io.write(kConsole, kOption3, {});
-    io.write(kConsole, kOption4, {});
-    if (normalized != 0) {
-      io.write(kConsole, kOption5, {});
-      io.write(kConsole, kOption6, {});
-    }
-    io.write(kConsole, kOption7, {});
-    io.write(kConsole, kStars, {});
-    io.write(kConsole, kPrompt, {});
+    write_lines(io, {&kTitle, &kOption1, &kOption2, &kOption3, &kOption4});
+    if (normalized != 0) write_lines(io, {&kOption5, &kOption6});
+    write_lines(io, {&kOption7, &kStars, &kPrompt});
     int selection = 0;
     io.read(kConsole, kSelection, {In(selection)});
 
     rule = true;
     if (selection == 7) return;
     if ((selection == 5 || selection == 6) && normalized == 0) {
-      io.write(kConsole, kNotice1, {});
-      io.write(kConsole, kNotice2, {});
-      io.write(kConsole, kNotice3, {});
-      io.write(kConsole, kNotice4, {});
+      write_lines(io, {&kNotice1, &kNotice2, &kNotice3, &kNotice4});
       std::string answer;
       io.read_list(kConsole, {In::text(answer, 1)});
       if (answer == "R" || answer == "r") return;
@@ -169,7 +152,7 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
       if (earlier) {
         rule = false;
       } else {
-        wait_for_return(io);
+        hit_return(io, ReturnPrompt::plain);
       }
       continue;
     }
@@ -217,7 +200,7 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
     if (earlier) {
       rule = selection == 4;
     } else {
-      wait_for_return(io);
+      hit_return(io, ReturnPrompt::plain);
     }
     io.close(unit);
   }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dialogue/load_summary.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
@@ -43,17 +44,12 @@ std::string ask_offset_format(Records& io, Release release) {
   static const Layout kA("(a)");
   static const Layout kRange("(/1x,'Please enter a value between 1 and 2 ')");
   for (;;) {
-    io.write(kConsole, kMethod, {});
-    io.write(kConsole, is_gralvo24(release) ? kSingle24 : kSingle, {});
-    io.write(kConsole, kUser, {});
-    io.write(kConsole, kOption, {});
+    write_lines(io, {&kMethod, is_gralvo24(release) ? &kSingle24 : &kSingle, &kUser, &kOption});
     std::int32_t method = 0;
     io.read(kConsole, kI2, {method});
     if (method == 1) return "(i4)";
     if (method == 2) {
-      io.write(kConsole, kFormat1, {});
-      io.write(kConsole, kFormat2, {});
-      io.write(kConsole, kFormat3, {});
+      write_lines(io, {&kFormat1, &kFormat2, &kFormat3});
       std::string format;
       io.read(kConsole, kA, {In::text(format, 40)});
       return format;

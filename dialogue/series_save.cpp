@@ -129,11 +129,10 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
   static const Layout kI2("(i2)");
   static const Layout kChoose("(/13x,'Please enter a [1] [2] or [3]')");
   static const Layout kWait("(13x,'Hit RETURN to continue : ',$)");
-  static const Layout kWaitAfterSave("(/13x,'Hit RETURN to continue : ',$)");
   const bool earlier = is_gralvo24(release);
 
   for (;;) {
-    for (const Layout* line : {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, &kPrompt}) io.write(kConsole, *line, {});
+    write_lines(io, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, &kPrompt});
     int selection = 0;
     const bool read = io.read(kConsole, kI1, {In(selection)}, earlier ? Branch::none : Branch::error) ==
                       ReadStatus::ok;
@@ -146,13 +145,12 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
       }
       io.close(kSeriesSaveUnit);
       if (!earlier) {
-        wait_for_answer(io, kWaitAfterSave);
+        hit_return(io, ReturnPrompt::plain);
       }
       continue;
     }
     if (earlier || (read && selection == 3)) return;
-    io.write(kConsole, kChoose, {});
-    io.write(kConsole, kWait, {});
+    write_lines(io, {&kChoose, &kWait});
     int answer = 0;
     while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok) {
     }

@@ -38,8 +38,7 @@ void SplineLoading::fit_series(Records& io, Release release, LoadState& state, i
   if (state.jdt != 0 && state.spline_bandwidth < 2) {
     static const Layout k1("(/13x,'The spline bandwidth must be \xB3" " 2 years.')");
     static const Layout k2("(13x,'It will be set to 2.')");
-    io.write(kConsole, k1, {});
-    io.write(kConsole, k2, {});
+    write_lines(io, {&k1, &k2});
     state.spline_bandwidth = 2;
   }
   float variance = -1.0f;

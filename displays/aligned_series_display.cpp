@@ -7,6 +7,7 @@
 #include <span>
 
 #include "dialogue/series_save.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 

@@ -13,18 +13,6 @@ namespace gralvo {
 
 namespace {
 
-// Writes a notice and the plain "Hit RETURN" prompt, both again while the
-// answer cannot be read; the answer is dropped.
-void notice_and_wait(Records& io, const Layout& notice, std::initializer_list<Out> items) {
-  static const Layout kHit("(/13x,'Hit RETURN to continue : ',$)");
-  static const Layout kI2("(i2)");
-  int answer = 0;
-  do {
-    io.write(kConsole, notice, items);
-    io.write(kConsole, kHit, {});
-  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
-}
-
 const Layout& warning_heading() {
   static const Layout kWarning("(/13x,'* WARNING *')");
   return kWarning;
@@ -206,8 +194,7 @@ ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogI
                     table.nclass);
         return Mode::random;
       default:
-        io_.write(kConsole, kWrongMode, {});
-        io_.write(kConsole, kWrongMode2, {});
+        write_lines(io_, {&kWrongMode, &kWrongMode2});
         hit_return(io_, ReturnPrompt::plain);
         write_heading = true;
         break;
@@ -253,8 +240,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
     io_.write(kConsole, kStop, {first_start, in.agemax});
     first_stop = read_i4(io_);
     if (first_stop < first_start) {
-      io_.write(kConsole, kStopWarning, {});
-      io_.write(kConsole, kStopBelow, {});
+      write_lines(io_, {&kStopWarning, &kStopBelow});
       wait_for_answer(io_, kReenter);
       continue;
     }
@@ -264,7 +250,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
           increment <= depth) {
         break;
       }
-      notice_and_wait(io_, kIncrementRange, {depth});
+      hit_return(io_, ReturnPrompt::plain, kIncrementRange, {depth});
     }
     for (;;) {
       io_.write(kConsole, kTerminal, {depth});
@@ -272,7 +258,7 @@ bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) 
       // No lower bound is enforced: a terminal age below the first stop age
       // gives one class or none through the count. The message's first
       // number is the start age plus the stop age less one, as it always was.
-      notice_and_wait(io_, kTerminalRange, {first_start + first_stop - 1, depth});
+      hit_return(io_, ReturnPrompt::plain, kTerminalRange, {first_start + first_stop - 1, depth});
     }
     table.nclass = (terminal - first_stop) / increment + 1;
     if (table.nclass < 0) {

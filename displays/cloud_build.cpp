@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dialogue/load_summary.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
@@ -22,8 +23,6 @@ int nearest_int(float v) {
 
 // The remainder of v by 10 with the sign of v.
 float remainder10(float v) { return std::fmod(v, 10.0f); }
-
-void hit_return_after_error(Records& io) { hit_return(io, ReturnPrompt::indented); }
 
 }  // namespace
 
@@ -80,7 +79,7 @@ void CloudBuild::major_error_size() {
   static const Layout k4("(13x,'to this is to perform your analysis with a ')");
   static const Layout k5("(13x,'smaller age class definition. ')");
   for (const Layout* line : {&k1, &k2, &k3, &k4, &k5}) io_.write(kConsole, *line, {});
-  hit_return_after_error(io_);
+  hit_return(io_, ReturnPrompt::indented);
 }
 
 void CloudBuild::major_error_span(std::int64_t span) {
@@ -94,7 +93,7 @@ void CloudBuild::major_error_span(std::int64_t span) {
   io_.write(kConsole, k2, {});
   io_.write(kConsole, k3, {static_cast<int>(std::min<std::int64_t>(span, INT_MAX))});
   for (const Layout* line : {&k4, &k5, &k6}) io_.write(kConsole, *line, {});
-  hit_return_after_error(io_);
+  hit_return(io_, ReturnPrompt::indented);
 }
 
 bool CloudBuild::span_fits() {
@@ -117,11 +116,9 @@ int CloudBuild::small_class(const AgeClassTable& table, int c) {
   static const Layout kWrong("(/13x,'You must enter a 1 or 2',/)");
   static const Layout kI2("(i2)");
   for (;;) {
-    io_.write(kConsole, k1, {});
-    io_.write(kConsole, k2, {});
-    io_.write(kConsole, k3, {});
+    write_lines(io_, {&k1, &k2, &k3});
     io_.write(kConsole, k4, {c, table.start[c - 1], table.stop[c - 1], table.ndots[c - 1]});
-    for (const Layout* line : {&k5, &k6, &k7, &k8}) io_.write(kConsole, *line, {});
+    write_lines(io_, {&k5, &k6, &k7, &k8});
     int answer = 0;
     if (io_.read(kConsole, kI2, {In(answer)}, Branch::error) == ReadStatus::ok && (answer == 1 || answer == 2)) {
       return answer;

@@ -9,6 +9,7 @@
 #include "dialogue/load_summary.hpp"
 #include "displays/normalisation.hpp"
 #include "displays/plot_limits.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 

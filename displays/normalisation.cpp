@@ -138,16 +138,9 @@ bool Normaliser::choose_period(bool& typed) {
     write_spans(kConsole);
     write_spans(report_);
     if (has_gap()) {
-      io_.write(kConsole, kGap1, {});
-      io_.write(kConsole, kGap2, {});
-      io_.write(kConsole, kGap3, {});
-      io_.write(kConsole, kGap4, {});
+      write_lines(io_, {&kGap1, &kGap2, &kGap3, &kGap4});
     }
-    io_.write(kConsole, kRemember1, {});
-    io_.write(kConsole, kRemember2, {});
-    io_.write(kConsole, kRemember3, {});
-    io_.write(kConsole, kQuestion, {});
-    io_.write(kConsole, kPrompt, {});
+    write_lines(io_, {&kRemember1, &kRemember2, &kRemember3, &kQuestion, &kPrompt});
     std::string answer;
     io_.read_list(kConsole, {In::text(answer, 1)});
     if (answer == "y") {
@@ -188,9 +181,7 @@ void Normaliser::type_period() {
   static const Layout kFirstAtLeast("(13x,'The first year must be \xB3" " ',i4,'.')");
   static const Layout kFirstNotAfterLast("(13x,'The first year must be \xB2" " the last year.')");
   static const Layout kLastAtMost("(13x,'The last year must be \xB2" " ',i4,'.')");
-  io_.write(kConsole, kIntro1, {});
-  io_.write(kConsole, kIntro2, {});
-  io_.write(kConsole, kIntro3, {});
+  write_lines(io_, {&kIntro1, &kIntro2, &kIntro3});
   float first = 0.0f;
   float last = 0.0f;
   bool ask_first = true;
@@ -239,13 +230,7 @@ int Normaliser::choose_method() {
   static const Layout kInvalid("(/13x,'Invalid Entry, try again.')");
   static const Layout kTryAgain("(/1x,'Hit RETURN to try again ',$)");
   for (;;) {
-    io_.write(kConsole, kLine1, {});
-    io_.write(kConsole, kLine2, {});
-    io_.write(kConsole, kLine3, {});
-    io_.write(kConsole, kLine4, {});
-    io_.write(kConsole, kLine5, {});
-    io_.write(kConsole, kLine6, {});
-    io_.write(kConsole, kPrompt, {});
+    write_lines(io_, {&kLine1, &kLine2, &kLine3, &kLine4, &kLine5, &kLine6, &kPrompt});
     int method = 0;
     if (io_.read_list(kConsole, {In(method)}, Branch::error) != ReadStatus::ok) continue;
     if (method == 1 || method == 2) return method;

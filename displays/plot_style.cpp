@@ -287,16 +287,4 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
   }
 }
 
-void hit_return(Records& io, ReturnPrompt prompt) {
-  static const Layout kPlain("(/13x,'Hit RETURN to continue : ',$)");
-  static const Layout kIndented("(/13x,'  Hit RETURN to continue : ',$)");
-  wait_for_answer(io, prompt == ReturnPrompt::plain ? kPlain : kIndented);
-}
-
-void unknown_option(Records& io, ReturnPrompt prompt, bool wait) {
-  static const Layout kUnknown("(/13x,'Unknown option re-enter a valid number')");
-  io.write(kConsole, kUnknown, {});
-  if (wait) hit_return(io, prompt);
-}
-
 }  // namespace gralvo

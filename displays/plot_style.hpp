@@ -12,7 +12,6 @@
 #include <array>
 #include <initializer_list>
 
-#include "records/console_dialogue.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
@@ -50,18 +49,5 @@ inline constexpr int kStyleClassCapacity = 50;
 // arrays must hold nclass+1 entries then (the class table holds 50).
 void plotstyle(Records& io, Release release, int code, PlotStyle& style, int plotmode,
                int class_capacity, int nclass, const int* start, const int* stop);
-
-// What a display writes and waits for when its menu gets an answer it does
-// not offer (or cannot read). The aligned-series display prompts
-// "Hit RETURN to continue : "; the dot-cloud display and the single-class
-// view put two blanks before it. Gralvo24's dot-cloud display and
-// single-class view do not wait: pass wait = false there.
-enum class ReturnPrompt { plain, indented };
-void unknown_option(Records& io, ReturnPrompt prompt, bool wait);
-
-// Writes "Hit RETURN to continue : " (plain or indented, each after an empty
-// line) and reads one "(i2)" answer, writing the prompt again while the
-// answer cannot be read; the answer is dropped.
-void hit_return(Records& io, ReturnPrompt prompt);
 
 }  // namespace gralvo

@@ -9,6 +9,7 @@
 #include "dialogue/age_class_save.hpp"
 #include "dialogue/load_summary.hpp"
 #include "displays/cloud_build.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
@@ -76,15 +77,13 @@ int SingleClassView::select_class(Records& io, Release release, const AgeClassPl
   static const Layout kOutOfRange2("(13x,'Please enter a value between 1 - ',i3)");
   const bool wait = !is_gralvo24(release);
   for (;;) {
-    io.write(kConsole, kTitle, {});
-    io.write(kConsole, kColumns, {});
+    write_lines(io, {&kTitle, &kColumns});
     for (int i = 1; i <= table.nclass; ++i) {
       const int start = table.start[static_cast<std::size_t>(i - 1)];
       const int stop = table.stop[static_cast<std::size_t>(i - 1)];
       io.write(kConsole, kRow, {i, start, stop, stop - start + 1, nint_item(rdata.class_bw(i))});
     }
-    io.write(kConsole, kStars, {});
-    io.write(kConsole, kPrompt, {});
+    write_lines(io, {&kStars, &kPrompt});
     int selection = 0;
     if (io.read(kConsole, kAnswer, {In(selection)}, Branch::error) != ReadStatus::ok) {
       io.write(kConsole, kUnreadable, {});
@@ -204,7 +203,7 @@ void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, c
   draw(release, rdata, table, style, ivar, s);
 
   for (;;) {
-    for (const Layout* line : kMenu) io.write(kConsole, *line, {});
+    write_lines(io, kMenu);
     int code = 0;
     if (io.read(kConsole, kAnswer, {In(code)}, Branch::error) != ReadStatus::ok) {
       unknown_option(io, ReturnPrompt::indented, !is_gralvo24(release));

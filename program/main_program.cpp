@@ -301,9 +301,8 @@ void MainProgram::menu() {
       }
       default: {
         static const Layout kRange("(/13x,'You must enter a value between 1 and 5')");
-        static const Layout kWait("(/13x,'Hit RETURN to continue : ',$)");
         io_.write(kConsole, kRange, {});
-        if (!is_gralvo24(release_)) wait_for_answer(io_, kWait);
+        if (!is_gralvo24(release_)) hit_return(io_, ReturnPrompt::plain);
         break;
       }
     }

@@ -5,6 +5,10 @@
 namespace gralvo {
 
 void write_lines(Records& io, std::initializer_list<const Layout*> lines) {
+  write_lines(io, std::span<const Layout* const>(lines.begin(), lines.size()));
+}
+
+void write_lines(Records& io, std::span<const Layout* const> lines) {
   for (const Layout* line : lines) io.write(kConsole, *line, {});
 }
 
@@ -12,12 +16,44 @@ void write_lines(Records& io, std::span<const Layout> lines) {
   for (const Layout& line : lines) io.write(kConsole, line, {});
 }
 
-void wait_for_answer(Records& io, const Layout& prompt) {
+namespace {
+
+// Writes the lines `ask` writes and reads one "(i2)" answer, both again while
+// the answer cannot be read; the answer is dropped.
+template <typename Ask>
+void ask_until_read(Records& io, const Ask& ask) {
   static const Layout kI2("(i2)");
   std::int32_t answer = 0;
   do {
-    io.write(kConsole, prompt, {});
+    ask();
   } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+}
+
+const Layout& return_prompt(ReturnPrompt prompt) {
+  static const Layout kPlain("(/13x,'Hit RETURN to continue : ',$)");
+  static const Layout kIndented("(/13x,'  Hit RETURN to continue : ',$)");
+  return prompt == ReturnPrompt::plain ? kPlain : kIndented;
+}
+
+}  // namespace
+
+void wait_for_answer(Records& io, const Layout& prompt) {
+  ask_until_read(io, [&] { io.write(kConsole, prompt, {}); });
+}
+
+void hit_return(Records& io, ReturnPrompt prompt) { wait_for_answer(io, return_prompt(prompt)); }
+
+void hit_return(Records& io, ReturnPrompt prompt, const Layout& notice, std::initializer_list<Out> items) {
+  ask_until_read(io, [&] {
+    io.write(kConsole, notice, items);
+    io.write(kConsole, return_prompt(prompt), {});
+  });
+}
+
+void unknown_option(Records& io, ReturnPrompt prompt, bool wait) {
+  static const Layout kUnknown("(/13x,'Unknown option re-enter a valid number')");
+  io.write(kConsole, kUnknown, {});
+  if (wait) hit_return(io, prompt);
 }
 
 int read_list_int(Records& io) {

@@ -1,6 +1,7 @@
 // Small console conversations every part of the program holds: a run of
 // message lines, the "Hit RETURN" waits that ask again until an answer can be
-// read, and the single answers read from one console line.
+// read, the message for a menu answer that names no option, and the single
+// answers read from one console line.
 #pragma once
 
 #include <initializer_list>
@@ -12,11 +13,28 @@ namespace gralvo {
 
 // Writes each layout (without items) to the console, in order.
 void write_lines(Records& io, std::initializer_list<const Layout*> lines);
+void write_lines(Records& io, std::span<const Layout* const> lines);
 void write_lines(Records& io, std::span<const Layout> lines);
 
 // Writes `prompt` and reads one "(i2)" answer, writing the prompt again while
-// the answer cannot be read; the answer itself is dropped.
+// the answer cannot be read; the answer itself is dropped. Every wait for
+// RETURN is this one, whatever its prompt says.
 void wait_for_answer(Records& io, const Layout& prompt);
+
+// The common "Hit RETURN to continue : " prompt, after an empty line: plain,
+// or indented by two blanks, as some menus ask it.
+enum class ReturnPrompt { plain, indented };
+
+// Waits for RETURN behind the prompt `prompt` (see wait_for_answer).
+void hit_return(Records& io, ReturnPrompt prompt);
+// The same wait after `notice`, which is written again with each prompt.
+void hit_return(Records& io, ReturnPrompt prompt, const Layout& notice, std::initializer_list<Out> items);
+
+// What a menu writes and waits for when it gets an answer it does not offer
+// (or cannot read): "Unknown option re-enter a valid number", then, when
+// `wait`, the wait for RETURN behind `prompt`. A release that does not wait
+// there passes wait = false.
+void unknown_option(Records& io, ReturnPrompt prompt, bool wait);
 
 // List-directed answers (unguarded) and fixed-field ones.
 int read_list_int(Records& io);

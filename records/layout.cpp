@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "records/layout_node.hpp"
+#include "records/quoted_text.hpp"
 
 namespace gralvo {
 
@@ -129,19 +130,11 @@ class Parser {
       case '"': {
         no_count();
         n.type = Node::Type::text;
-        const char quote = s_[i_++];
-        for (;;) {
-          if (at_end()) fail("quoted text not closed");
-          if (s_[i_] == quote) {
-            if (i_ + 1 < s_.size() && s_[i_ + 1] == quote) {
-              n.text.push_back(quote);
-              i_ += 2;
-              continue;
-            }
-            ++i_;
-            break;
-          }
-          n.text.push_back(s_[i_++]);
+        const char quote = s_[i_];
+        i_ = scan_quoted(s_, i_ + 1, quote, n.text);
+        if (i_ == std::string_view::npos) {
+          i_ = s_.size();
+          fail("quoted text not closed");
         }
         return n;
       }

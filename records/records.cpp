@@ -12,6 +12,7 @@
 
 #include "records/edit.hpp"
 #include "records/format_engine.hpp"
+#include "records/quoted_text.hpp"
 
 namespace gralvo {
 
@@ -159,29 +160,16 @@ class ListScanner {
     const char c = line_[pos_];
     e.quoted = c == '\'' || c == '"';
     if (e.quoted) {
-      ++pos_;
-      for (;;) {
-        if (pos_ == line_.size()) {
-          // The text goes on on the next line (the line end adds nothing to
-          // it); the end of the input ends it with what was read.
-          if (!next_(line_)) {
-            line_.clear();
-            pos_ = 0;
-            break;
-          }
+      pos_ = scan_quoted(line_, pos_ + 1, c, e.text);
+      // A text not closed on its line goes on on the next one (the line end
+      // adds nothing to it); the end of the input ends it with what was read.
+      while (pos_ == std::string::npos) {
+        if (!next_(line_)) {
+          line_.clear();
           pos_ = 0;
-          continue;
-        }
-        if (line_[pos_] == c) {
-          if (pos_ + 1 < line_.size() && line_[pos_ + 1] == c) {
-            e.text.push_back(c);
-            pos_ += 2;
-            continue;
-          }
-          ++pos_;
           break;
         }
-        e.text.push_back(line_[pos_++]);
+        pos_ = scan_quoted(line_, 0, c, e.text);
       }
       return e;
     }

@@ -8,6 +8,7 @@
 #include "../fitting/scripted_console.hpp"
 #include "console_text.hpp"
 #include "displays/plot_style.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 namespace {
