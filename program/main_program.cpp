@@ -25,10 +25,6 @@
 #include "program/regional_curve.hpp"
 #include "records/records.hpp"
 
-#ifndef GRALVO_PLPLOT_DATA_DIR
-#define GRALVO_PLPLOT_DATA_DIR "/Applications/PLPLOT_DATA"
-#endif
-
 namespace gralvo {
 
 const char* plplot_data_directory() { return GRALVO_PLPLOT_DATA_DIR; }
