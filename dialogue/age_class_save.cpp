@@ -19,7 +19,7 @@ enum class YearForm { truncated, rounded };
 // point i while i is within the class's own count, 0 past it.
 struct Column {
   const ClassPlane& plane;
-  const std::array<int, 56>& count;
+  const ClassEntries& count;
   float at(int c, int i) const { return i <= count[static_cast<std::size_t>(c - 1)] ? plane(c, i) : 0.0f; }
 };
 
@@ -82,7 +82,8 @@ void write_index_curves(Records& io, AgeClassPlanes& rdata, const AgeClassTable&
     int first_year = truncated_year(rdata.curve_year(c, 1));
     std::string name = prefix + format_record(kClassNumber, {c});
     if (show_classes) io.write(kConsole, kClassLine, {std::string_view(name), first_year, points, rdata.fit_y(1), unit});
-    trrw(io, kMaxPoints, name, first_year, points, rdata.fit_y.data(), no_counts, untouched, unit, unit, "iw");
+    trrw(io, kMaxPoints, name, first_year, points, rdata.fit_y.data(), no_counts, untouched, unit, unit,
+         kWriteIndexLayout);
   }
 }
 

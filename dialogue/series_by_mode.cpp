@@ -205,12 +205,12 @@ void read_series(Records& io, int capacity, std::string& name, int& year, int& n
 
 void trrw(Records& io, int capacity, std::string& name, int& year, int& n, float* values, int* counts,
           int& counter, int unit, int print_unit, std::string_view mode) {
-  if (mode == "iw") {
+  if (mode == kWriteIndexLayout) {
     if (n > 0) write_index(io, name, year, n, values, counts, unit);
-  } else if (mode == "mw") {
+  } else if (mode == kWriteDecadeLayout) {
     if (n > 0) write_decades(io, name, year, n, values, unit);
-  } else if (mode == "ir" || mode == "mr") {
-    read_series(io, capacity, name, year, n, values, counts, counter, unit, print_unit, mode == "ir");
+  } else if (mode == kReadIndexLayout || mode == kReadDecadeLayout) {
+    read_series(io, capacity, name, year, n, values, counts, counter, unit, print_unit, mode == kReadIndexLayout);
   }
 }
 

@@ -20,6 +20,13 @@
 
 namespace gralvo {
 
+// The modes of trrw: the layout letter ('i' index, 'm' decade) and the
+// direction ('w' write, 'r' read).
+inline constexpr std::string_view kWriteIndexLayout = "iw";
+inline constexpr std::string_view kWriteDecadeLayout = "mw";
+inline constexpr std::string_view kReadIndexLayout = "ir";
+inline constexpr std::string_view kReadDecadeLayout = "mr";
+
 // Arguments in their fixed order:
 //  capacity    number of elements of `values` and `counts`; the write modes do
 //              not look at it, the read modes store no more values than this
@@ -35,7 +42,7 @@ namespace gralvo {
 //              -999 at the end of the file; write modes leave it alone
 //  unit        the file unit
 //  print_unit  read modes: unit that echoes text lines (none when <= 0)
-//  mode        "iw", "mw", "ir" or "mr"; any other mode does nothing
+//  mode        one of the four modes above; any other mode does nothing
 void trrw(Records& io, int capacity, std::string& name, int& year, int& n, float* values, int* counts,
           int& counter, int unit, int print_unit, std::string_view mode);
 

@@ -68,12 +68,15 @@ void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit,
 namespace {
 
 const char* save_file_name(int selection, int save_mode) {
-  if (selection == 1) return save_mode == 8 ? "AgeAligned.raw.DEC" : "Xdated.raw.DEC";
-  return save_mode == 8 ? "AgeAligned.raw.INC" : "Xdated.raw.INC";
+  const bool by_age = save_mode == SeriesRecord::kFirstAgeField;
+  if (selection == 1) return by_age ? "AgeAligned.raw.DEC" : "Xdated.raw.DEC";
+  return by_age ? "AgeAligned.raw.INC" : "Xdated.raw.INC";
 }
 
 // The last position a series covers, paired with its first (field save_mode).
-int last_field(int save_mode) { return save_mode == 8 ? 9 : 7; }
+int last_field(int save_mode) {
+  return save_mode == SeriesRecord::kFirstAgeField ? SeriesRecord::kLastAgeField : SeriesRecord::kLastYearField;
+}
 
 void write_decade_file(Records& io, const SeriesStore& store, const LoadState& state, float* work,
                        int save_mode) {
@@ -92,7 +95,7 @@ void write_column_file(Records& io, const SeriesStore& store, const LoadState& s
   static const Layout kRow("(1x,i4,i10,21000(1x,f8.3))");
 
   const int count = state.series_count;
-  const bool by_age = save_mode == 8;
+  const bool by_age = save_mode == SeriesRecord::kFirstAgeField;
   std::vector<Out> items;
   items.reserve(static_cast<std::size_t>(std::max(count, 0)) + 2);
   for (int k = 1; k <= count; ++k) items.emplace_back(state.series_ids[k]);

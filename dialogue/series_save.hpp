@@ -27,8 +27,8 @@ void writeinc(Records& io, int capacity, const float* x, int year, int unit, std
               int mark);
 
 // The SAVE Data Options menu. save_mode is the record field that gives each
-// series' first position: 8 (first_age, files aligned by age) or 4
-// (first_year, aligned by year). `work` is a kMaxRings-float work array.
+// series' first position: SeriesRecord::kFirstAgeField (files aligned by age)
+// or SeriesRecord::kFirstYearField (aligned by year). `work` is a kMaxRings-float work array.
 // Returns on selection 3 (in Gralvo24 on any answer other than 1 and 2).
 void gralvowrt1(Records& io, Release release, const SeriesStore& store, const LoadState& state, float* work,
                 int save_mode);

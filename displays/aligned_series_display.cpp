@@ -43,7 +43,7 @@ AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyr
   AlignedScale s;
   // The remainder takes the sign of the dividend, as C++ % does. The lower
   // end of the calendar axis adds the remainder back, so it is not a decade.
-  if (plotmode == 2) {
+  if (plotmode == kByCalendarYear) {
     s.x_min = static_cast<float>(iyrfirst + iyrfirst % 10 - 10);
     s.x_max = static_cast<float>(iyrlast - iyrlast % 10 + 10);
     s.x_span = s.x_max - s.x_min + 1.0f;
@@ -52,7 +52,7 @@ AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyr
     s.x_max = static_cast<float>(agemax - agemax % 10 + 10);
     s.x_span = s.x_max;
   }
-  s.y_min = ivar == 3 ? ymin - 0.1f : 0.0f;
+  s.y_min = ivar == kRcsIndices ? ymin - 0.1f : 0.0f;
   s.y_max = rounded_max;
   s.x_ticks = x_tick_pair(s.x_span);
   s.y_ticks = y_tick_pair(rounded_max);
@@ -92,8 +92,10 @@ int within_work(int n) { return std::clamp(n, 0, kMaxRings); }
 }  // namespace
 
 void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state, float* y_work, float* x_work) {
-  const char* x_label = plotmode_ == 2 ? "X-Dated Calendar Years" : "Cambial Growth Years";
-  const char* y_label = ivar_ == 2 ? "Spline Values(mm.)" : ivar_ == 3 ? "RCS Index Values(mm.)" : "Ring Widths(mm.)";
+  const char* x_label = plotmode_ == kByCalendarYear ? "X-Dated Calendar Years" : "Cambial Growth Years";
+  const char* y_label = ivar_ == kSplineValues ? "Spline Values(mm.)"
+                        : ivar_ == kRcsIndices  ? "RCS Index Values(mm.)"
+                                                : "Ring Widths(mm.)";
   const std::string title = plot_text(state.raw_file_name);
 
   draw_two_panels(release_, plotdev_, style_, [&] {
@@ -110,7 +112,7 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
       polyline_.line({x_work, static_cast<std::size_t>(n)}, {y_work, static_cast<std::size_t>(n)});
     }
 
-    if (ivar_ == 4) {
+    if (ivar_ == kWidthsWithCurve) {
       const int n = within_work(state.agemax - state.agemin + 1);
       fill_positions(x_work, state.agemin, n);
       std::copy_n(state.rcs_curve.begin(), n, y_work);
@@ -119,7 +121,7 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
     }
 
     // Sample depth, indexed by the cambial age or the calendar year itself.
-    const bool by_year = plotmode_ == 2;
+    const bool by_year = plotmode_ == kByCalendarYear;
     const int first = by_year ? state.iyrfirst : state.agemin;
     const int n = within_work((by_year ? state.iyrlast : state.agemax) - first + 1);
     const auto& depth = by_year ? state.depth_by_year : state.depth_by_age;
@@ -145,7 +147,7 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
     plcol0(style_.line_colour[0]);
     polyline_.line({x_work, static_cast<std::size_t>(points)}, {y_work, static_cast<std::size_t>(points)});
 
-    if (ivar_ == 3 || ivar_ == 4) plmtex("b", 6.5, 0.36, 0.0, "RCS Standardization");
+    if (ivar_ == kRcsIndices || ivar_ == kWidthsWithCurve) plmtex("b", 6.5, 0.36, 0.0, "RCS Standardization");
   });
 }
 
@@ -196,8 +198,8 @@ void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state,
   // Entry: defaults of the plot mode, the value axis top from the caller's
   // largest value, autoscale and the first drawing on the screen.
   ivar_ = state.ivar;
-  plotmode_ = state.menu_option == 2 ? 2 : 1;
-  save_mode_ = plotmode_ == 2 ? 4 : 8;
+  plotmode_ = state.menu_option == kByCalendarYear ? kByCalendarYear : kByCambialAge;
+  save_mode_ = plotmode_ == kByCalendarYear ? SeriesRecord::kFirstYearField : SeriesRecord::kFirstAgeField;
   plotdev_ = std::string(kScreenDevice);
   restyle(99);
   rounded_max_ = rounded_maximum(state.ymax);
@@ -205,7 +207,7 @@ void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state,
   draw(store, state, y_work, x_work);
 
   for (;;) {
-    const bool rcs = ivar_ == 4;
+    const bool rcs = ivar_ == kWidthsWithCurve;
     write_lines(io_, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, rcs ? &kM7Rcs : &kM7, &kM8, &kM9, &kM10, &kM11, &kM12,
                       rcs ? &kM13Rcs : &kM13, &kM14, &kPrompt});
     int code = 0;

@@ -1,6 +1,7 @@
 // The aligned-series display: every loaded series on one two-panel page, the
 // values above and the sample depth below, aligned by cambial age (plot mode
-// 1) or by calendar year (plot mode 2), followed by the PLOT Options Menu.
+// kByCambialAge) or by calendar year (kByCalendarYear), followed by the PLOT
+// Options Menu.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "displays/display_cycle.hpp"
 #include "displays/plot_style.hpp"
 #include "model/load_state.hpp"
+#include "model/modes.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
@@ -35,9 +37,9 @@ float rounded_maximum(float ymax);
 TickPair x_tick_pair(float x_span);
 TickPair y_tick_pair(float rounded_max);
 TickPair depth_tick_pair(float depth_max);
-// plotmode 1: x from 0 to the decade above agemax; plotmode 2: x from
+// kByCambialAge: x from 0 to the decade above agemax; kByCalendarYear: x from
 // iyrfirst + MOD(iyrfirst, 10) - 10 to the decade above iyrlast. The value
-// axis starts at 0, or at ymin - 0.1 for RCS indices (ivar 3).
+// axis starts at 0, or at ymin - 0.1 for RCS indices (ivar kRcsIndices).
 AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyrlast, float ymin,
                        float rounded_max);
 
@@ -45,10 +47,10 @@ class AlignedSeriesDisplay {
  public:
   AlignedSeriesDisplay(Records& io, Release release);
 
-  // Shows the series of `store` with the variable state.ivar (1 raw widths,
-  // 2 spline values, 3 RCS indices, 4 raw widths with the regional growth
-  // curve state.rcs_curve) in plot mode state.menu_option (2 calendar year,
-  // otherwise cambial age), then runs the menu until a negative code.
+  // Shows the series of `store` with the variable state.ivar (kWidthsWithCurve
+  // draws the regional growth curve state.rcs_curve over the raw widths) in
+  // plot mode state.menu_option (kByCalendarYear, otherwise by cambial age),
+  // then runs the menu until a negative code.
   // y_work and x_work are the caller's two work arrays of kMaxRings floats;
   // they receive the coordinates of each polyline (y_work also serves the
   // series save files).
@@ -65,9 +67,9 @@ class AlignedSeriesDisplay {
   Release release_;
   PlotStyle style_;
   std::string plotdev_;
-  int plotmode_ = 1;
-  int ivar_ = 1;
-  int save_mode_ = 8;
+  int plotmode_ = kByCambialAge;
+  int ivar_ = kRawWidths;
+  int save_mode_ = SeriesRecord::kFirstAgeField;
   float rounded_max_ = 0.0f;
   // Class count and class ages handed to plotstyle, which reads them only for
   // the dot-cloud display.

@@ -38,7 +38,7 @@ void too_many_classes(Records& io) {
 }  // namespace
 
 void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
-                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass, int max_passes) {
+                 int agemax, ClassEntries& start, ClassEntries& stop, int& nclass, int max_passes) {
   static const Layout kCount1("(//13x,'Enter number of random age classes to create.')");
   static const Layout kCount2("(13x,'Value cannot exceed [',i2,']   : ',$)");
   static const Layout kCountHigh1("(/13x,'WARNING. Number of age classes requested exceeds')");
@@ -92,7 +92,7 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
     io.write(kConsole, kSeed, {});
     const int seed = read_list_int(io);
 
-    std::array<std::int32_t, 56> boundaries{};
+    ClassEntries boundaries{};
     const PartitionOutcome outcome =
         random.parti(io, release, kPartitionCapacity, nclass, first, last, seed, boundaries.data(), unit, max_passes);
     if (outcome) {

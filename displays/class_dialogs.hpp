@@ -23,7 +23,7 @@ namespace gralvo {
 // ends the run inside parti's sort, as the partition needs at least one inner
 // boundary. unit is handed on to parti and never read.
 void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
-                 int agemax, std::array<int, 56>& start, std::array<int, 56>& stop, int& nclass,
+                 int agemax, ClassEntries& start, ClassEntries& stop, int& nclass,
                  int max_passes = kPartitionPasses);
 
 // What the dialogs know about the loaded series.

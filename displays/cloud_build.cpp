@@ -237,7 +237,7 @@ void CloudBuild::axes(int ivar, PlotStyle& s, std::string& x_label, std::string&
     s.z_major = 0.0f, s.z_minor = 0;
   }
   x_label = "re-dated cambial growth years";
-  y_label = ivar == 1 ? "(RRW mm.)" : "(Spline mm.)";
+  y_label = ivar == kRawWidths ? "(RRW mm.)" : "(Spline mm.)";
   // The curves may reach beyond the clouds; the ticks stay as chosen.
   if (s.z_min < s.y_min) s.y_min = s.z_min;
   if (s.z_max > s.y_max) s.y_max = s.z_max;

@@ -10,6 +10,7 @@
 #include "displays/plot_style.hpp"
 #include "fitting/cloud_fit.hpp"
 #include "model/age_class_table.hpp"
+#include "model/modes.hpp"
 #include "model/rdata.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
@@ -22,7 +23,7 @@ namespace gralvo {
 struct CloudSource {
   const SeriesStore& store;
   int series_count = 0;
-  int ivar = 1;  // 1 raw widths: the y label names ring widths, else spline values
+  int ivar = kRawWidths;  // kRawWidths: the y label names ring widths, else spline values
 };
 
 class CloudBuild {

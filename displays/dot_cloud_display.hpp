@@ -70,7 +70,7 @@ class DotCloudDisplay {
 
   AgeClassTable table_;
   PlotStyle style_;
-  int plotmode_ = 3;
+  int plotmode_ = kAgeClassClouds;
   float altitude_ = 80.0f;
   float azimuth_ = 125.0f;
   std::string plotdev_;

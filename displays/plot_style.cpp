@@ -100,7 +100,7 @@ void change_background(Records& io, Release release, PlotStyle& s) {
 
 // Codes 3, 5, 6 and 7 of the dot-cloud display: the class list, repeated until
 // the user quits with -1.
-void class_list_dialog(Records& io, int code, std::array<int, 56>& entries, int class_capacity,
+void class_list_dialog(Records& io, int code, ClassEntries& entries, int class_capacity,
                        int nclass, const int* start, const int* stop) {
   static const Layout kColourHead1("(/13x,'Select age class to color:')");
   static const Layout kColourHead2("(13x,'[enter  0  to color all classes the same]')");
@@ -149,7 +149,7 @@ void class_list_dialog(Records& io, int code, std::array<int, 56>& entries, int 
 // Codes 3 and 6 of the single-class view: entry 1 is the spline and the cloud,
 // entry 2 the error bounds.
 void fit_or_bounds_dialog(Records& io, const Layout& which1, const Layout& which2,
-                          const Layout& value_prompt, std::array<int, 56>& entries) {
+                          const Layout& value_prompt, ClassEntries& entries) {
   io.write(kConsole, which1, {});
   io.write(kConsole, which2, {});
   const int which = read_i4(io);
@@ -166,7 +166,7 @@ void single_entry_dialog(Records& io, const Layout& prompt, int& entry, bool lis
 // Codes 3 (line colour) and 6 (line style): one entry for the aligned-series
 // plots, the class list for the dot clouds, spline or error bounds for one
 // class.
-void line_dialog(Records& io, int code, std::array<int, 56>& entries, int plotmode, int class_capacity,
+void line_dialog(Records& io, int code, ClassEntries& entries, int plotmode, int class_capacity,
                  int nclass, const int* start, const int* stop) {
   static const Layout kSeriesColour("(/13x,'Select new LINE color: [0-15] : ',$)");
   static const Layout kSeriesStyle("(/13x,'Change LINE style: Enter a value [1-8] > ',$)");
@@ -177,9 +177,9 @@ void line_dialog(Records& io, int code, std::array<int, 56>& entries, int plotmo
   static const Layout kValueColour("(/13x,'Select new LINE color [0-15] : ',$)");
   static const Layout kValueStyle("(/13x,'Select new LINE style [1-8] : ',$)");
   const bool colour = code == 3;
-  if (plotmode == 1 || plotmode == 2) {
+  if (plotmode == kByCambialAge || plotmode == kByCalendarYear) {
     single_entry_dialog(io, colour ? kSeriesColour : kSeriesStyle, entries[0], true);
-  } else if (plotmode == 3) {
+  } else if (plotmode == kAgeClassClouds) {
     class_list_dialog(io, code, entries, class_capacity, nclass, start, stop);
   } else {
     fit_or_bounds_dialog(io, colour ? kWhichColour1 : kWhichStyle1, colour ? kWhichColour2 : kWhichStyle2,
@@ -187,14 +187,14 @@ void line_dialog(Records& io, int code, std::array<int, 56>& entries, int plotmo
   }
 }
 
-// Codes 5 and 7 belong to the plots with symbols (plot modes 3 and 4); the
+// Codes 5 and 7 belong to the plots with symbols (kAgeClassClouds and kSingleClass); the
 // aligned-series display never passes them.
-void symbol_dialog(Records& io, int code, std::array<int, 56>& entries, int plotmode, int class_capacity,
+void symbol_dialog(Records& io, int code, ClassEntries& entries, int plotmode, int class_capacity,
                    int nclass, const int* start, const int* stop) {
   static const Layout kColour("(/13x,'Select new SYMBOL color [0-15]  : ',$)");
   static const Layout kGlyph("(/13x,'Select new SYMBOL style [0-126] <32 = no symbol> : ',$)");
-  if (plotmode == 1 || plotmode == 2) return;
-  if (plotmode == 3) {
+  if (plotmode == kByCambialAge || plotmode == kByCalendarYear) return;
+  if (plotmode == kAgeClassClouds) {
     class_list_dialog(io, code, entries, class_capacity, nclass, start, stop);
   } else {
     single_entry_dialog(io, code == 5 ? kColour : kGlyph, entries[0], false);
@@ -207,12 +207,12 @@ void reset_defaults(Release release, PlotStyle& s, int plotmode, int class_capac
   if (!is_gralvo24(release)) s.darkbg = 1;
   s.frame_colour = 15;
   s.text_colour = 15;
-  if (plotmode == 1 || plotmode == 2) {
+  if (plotmode == kByCambialAge || plotmode == kByCalendarYear) {
     s.line_style[0] = s.line_style[1] = 1;
     s.line_colour[0] = s.line_colour[1] = s.line_colour[2] = 15;
     s.symbol_colour[0] = 15;
     s.symbol_code[0] = 18;
-  } else if (plotmode == 3) {
+  } else if (plotmode == kAgeClassClouds) {
     const int classes = std::min(class_capacity, static_cast<int>(s.line_style.size()));
     for (int i = 1; i <= classes; ++i) {
       s.line_style[i - 1] = 1;
@@ -241,10 +241,11 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
   static const Layout kZMax("(/13x,'Change Z axis MAX value from: ',f8.3)");
   static const Layout kZMin("(/13x,'Change Z axis MIN value from: ',f8.3)");
 
-  // The dot-cloud settings (plot modes 3 and 4) also frame the 3-D view: its
-  // x and z axes take the x and z ranges, its z axis the z tick spacing.
+  // The dot-cloud settings (kAgeClassClouds, kSingleClass) also frame the
+  // 3-D view: its x and z axes take the x and z ranges, its z axis the z tick
+  // spacing.
   // The aligned-series plots never draw a z axis.
-  const bool framing_3d = plotmode == 3 || plotmode == 4;
+  const bool framing_3d = plotmode == kAgeClassClouds || plotmode == kSingleClass;
   const auto x_range = [&](float other) {
     return [&s, other, framing_3d](float end) { return range_refusal(end, other, s.x_major, framing_3d); };
   };

@@ -12,6 +12,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "model/age_class_table.hpp"
+#include "model/modes.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
@@ -22,10 +24,10 @@ struct PlotStyle {
   int darkbg = 1;  // 1: black background, colour 15 white; 0: colour 15 black
   int frame_colour = 15;
   int text_colour = 15;
-  std::array<int, 56> line_colour{};
-  std::array<int, 56> symbol_colour{};
-  std::array<int, 56> line_style{};
-  std::array<int, 56> symbol_code{};
+  ClassEntries line_colour{};
+  ClassEntries symbol_colour{};
+  ClassEntries line_style{};
+  ClassEntries symbol_code{};
   float x_major = 0.0f;
   int x_minor = 0;
   float y_major = 0.0f;
@@ -42,11 +44,11 @@ inline constexpr int kStyleClassCapacity = 50;
 
 // Changes one setting of `style` through the console dialogue (codes 1-19) or
 // resets it to the defaults of `plotmode` (99); any other code does nothing.
-// plotmode: 1 series by cambial age, 2 series by calendar year, 3 age-class
-// dot clouds, 4 one age class. nclass, start and stop serve the class lists of
-// plot mode 3 only: start[c-1] and stop[c-1] are the ages of class c, and when
-// nclass is odd the list also shows the entry after the last class, so the
-// arrays must hold nclass+1 entries then (the class table holds 50).
+// plotmode: kByCambialAge, kByCalendarYear, kAgeClassClouds or kSingleClass.
+// nclass, start and stop serve the class lists of kAgeClassClouds only:
+// start[c-1] and stop[c-1] are the ages of class c, and when nclass is odd the
+// list also shows the entry after the last class, so the arrays must hold
+// nclass+1 entries then (the class table's hold kClassEntries).
 void plotstyle(Records& io, Release release, int code, PlotStyle& style, int plotmode,
                int class_capacity, int nclass, const int* start, const int* stop);
 

@@ -15,8 +15,6 @@ namespace gralvo {
 
 namespace {
 
-constexpr int kPlotMode = 4;  // the plot-appearance dialogue of one age class
-
 std::span<const float> first(const PointVector& v, int n) {
   return {v.data(), static_cast<std::size_t>(std::clamp(n, 0, kMaxPoints))};
 }
@@ -118,7 +116,7 @@ void SingleClassView::appearance(Records& io, Release release, int code, PlotSty
                                  const AgeClassTable& table) {
   const int display_flag = style.darkbg;
   style.darkbg = darkbg_;
-  plotstyle(io, release, code, style, kPlotMode, kStyleClassCapacity, table.nclass, table.start.data(),
+  plotstyle(io, release, code, style, kSingleClass, kStyleClassCapacity, table.nclass, table.start.data(),
             table.stop.data());
   darkbg_ = style.darkbg;
   style.darkbg = display_flag;
@@ -128,7 +126,7 @@ void SingleClassView::draw(Release release, const AgeClassPlanes& rdata, const A
                            const PlotStyle& style, int ivar, int s) {
   PlotStyle view_style = style;
   view_style.darkbg = darkbg_;
-  const char* y_label = ivar == 1 ? "(RRW mm.)" : "(Spline mm.)";
+  const char* y_label = ivar == kRawWidths ? "(RRW mm.)" : "(Spline mm.)";
   const int n_points = table.ncomp[static_cast<std::size_t>(s - 1)];
   const int n_dots = table.ndots[static_cast<std::size_t>(s - 1)];
   draw_two_panels(release, plotdev_, view_style, [&] {

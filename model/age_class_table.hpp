@@ -1,7 +1,5 @@
 // The age classes of the dot-cloud display, kept from one visit to the next.
-// Per-class arrays hold entry c at element c-1 (classes 1..kMaxAgeClasses;
-// the integer arrays have 56 entries so the class lists may show the entry
-// after the last class).
+// Per-class arrays hold entry c at element c-1 (classes 1..kMaxAgeClasses).
 #pragma once
 
 #include <array>
@@ -11,14 +9,23 @@
 
 namespace gralvo {
 
+// Entries of a per-class integer array: of the age-class table, of the plot
+// settings per class and of the drawn class boundaries. More than the
+// kMaxAgeClasses classes: the class lists show the classes two to a row, so
+// with an odd number of classes they also show the entry after the last class
+// (and the boundaries of kMaxAgeClasses classes are one more than that).
+inline constexpr int kClassEntries = 56;
+using ClassEntries = std::array<int, kClassEntries>;
+static_assert(kClassEntries > kMaxAgeClasses);
+
 struct AgeClassTable {
   int nclass = 0;
-  std::array<int, 56> start{};
-  std::array<int, 56> stop{};
-  std::array<int, 56> size{};
-  std::array<int, 56> jdt{};
-  std::array<int, 56> ndots{};
-  std::array<int, 56> ncomp{};
+  ClassEntries start{};
+  ClassEntries stop{};
+  ClassEntries size{};
+  ClassEntries jdt{};
+  ClassEntries ndots{};
+  ClassEntries ncomp{};
   std::array<std::string, kMaxAgeClasses> label{};        // 256 characters each once written
   std::array<std::array<float, 8>, kMaxAgeClasses> splstats{};  // splstats[c-1][k-1]: statistic k of class c
   int maxdots = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/modes.hpp"
 #include "model/series_store.hpp"
 
 namespace gralvo {
@@ -15,7 +16,7 @@ struct LoadState {
   std::string raw_file_name = std::string(40, ' ');  // as typed, 40 characters
   std::string title_line = std::string(80, ' ');     // 80 characters
 
-  std::int32_t ivar = 0;  // 1 raw widths, 2 spline values, 3 RCS indices, 4 widths + curve
+  std::int32_t ivar = 0;  // kRawWidths, kSplineValues, kRcsIndices or kWidthsWithCurve
   std::int32_t jdt = 0;
   std::int32_t spline_bandwidth = 0;
 

@@ -29,8 +29,13 @@ struct SeriesRecord {
   std::int32_t first_age = 0;
   std::int32_t last_age = 0;
 
-  // Field by its number 1..9 (the displays and writers pick the x origin of a
-  // series by field number: 8 first_age, 4 first_year).
+  // Field by its number 1..9, in the order above. The displays and writers
+  // pick the x origin of a series by field number (their save mode): the
+  // first calendar year or the first cambial age, each with its last.
+  static constexpr int kFirstYearField = 4;
+  static constexpr int kLastYearField = 7;
+  static constexpr int kFirstAgeField = 8;
+  static constexpr int kLastAgeField = 9;
   std::int32_t field(int number) const;
 };
 
@@ -57,8 +62,6 @@ class SeriesStore {
   float value(int k, int pos) const {
     return static_cast<float>(values_[pos]) / static_cast<float>(records_[k].unit_divisor);
   }
-
-  bool narrow() const { return narrow_; }
 
  private:
   bool narrow_;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogue/console_settings.hpp"
 #include "dialogue/load_summary.hpp"
@@ -17,14 +19,11 @@
 #include "fitting/cloud_fit.hpp"
 #include "fitting/partition.hpp"
 #include "model/load_state.hpp"
+#include "model/modes.hpp"
 #include "model/rdata.hpp"
 #include "model/series_store.hpp"
 #include "program/regional_curve.hpp"
 #include "records/records.hpp"
-
-#ifndef GRALVO_PLPLOT_DATA_DIR
-#define GRALVO_PLPLOT_DATA_DIR "/Applications/PLPLOT_DATA"
-#endif
 
 namespace gralvo {
 
@@ -61,12 +60,37 @@ class MainProgram {
   void ask_raw_file();
   void ask_pith_offsets();
   void ask_variable();
+
+  // One series as the raw reader hands it over.
+  struct RawSeries {
+    std::string id = std::string(8, ' ');
+    int year = 0;
+    int n = 0;
+    int mark = 0;  // end marker: 999 or -9999
+    // The integers as read, ring j at element j-1.
+    std::vector<std::int32_t> values = std::vector<std::int32_t>(kMaxRings);
+  };
+
   // Reads the raw file under a newly chosen variable; false when the RCS
   // indices could not be formed from it.
   bool load();
+  // The steps of a load, in order.
+  void start_load();       // opens the raw file, asks the variable, opens the report
+  void read_all_series();  // every series into the store, counted in the depth tables
+  // A series the fixed capacities cannot take, or whose rings fall outside
+  // the years and ages the depth tables count, ends the run.
+  void check_capacities(int k, int n, std::int64_t value_total);
+  void check_ring_range(int k, const RawSeries& series);
+  // Fills record k and stores the values (the spline values when the variable
+  // asks for them) from first_index on; returns the next free position.
+  int store_series(int k, const RawSeries& series, int first_index);
+  // Ends a load that the file cannot complete: closes the report file, writes
+  // the two lines that name the value and the limit, then the fatal error.
+  [[noreturn]] void load_stop(const Layout& first, std::initializer_list<Out> first_items, const Layout& second,
+                              std::initializer_list<Out> second_items);
+
   void menu();
   void show_aligned_series();
-  [[noreturn]] void ring_range_violation(int k, const char* what, std::int64_t value);
 
   Records& io_;
   Release release_;
@@ -157,25 +181,34 @@ void MainProgram::ask_variable() {
   for (;;) {
     write_lines(io_, kMenu);
     io_.read_list(kConsole, {st_.ivar});
-    if (st_.ivar < 1 || st_.ivar > 3) {
+    if (st_.ivar < kRawWidths || st_.ivar > kRcsIndices) {
       io_.write(kConsole, kRange, {});
       continue;
     }
     break;
   }
-  if (st_.ivar == 2) spline_.ask_bandwidth_rule(io_, st_);
+  if (st_.ivar == kSplineValues) spline_.ask_bandwidth_rule(io_, st_);
 }
 
-void MainProgram::ring_range_violation(int k, const char* what, std::int64_t value) {
-  static const Layout k1("(13x,'The radius ',i7,' has a ring at ',a,' ',i7,', which is outside')");
-  static const Layout k2("(13x,'the allowed range ',i4,' to ',i4,'. Program Terminating...')");
+void MainProgram::load_stop(const Layout& first, std::initializer_list<Out> first_items, const Layout& second,
+                            std::initializer_list<Out> second_items) {
   io_.close(kReportUnit);
-  io_.write(kConsole, k1, {k, what, int_item(static_cast<double>(value))});
-  io_.write(kConsole, k2, {1, kMaxRings});
+  io_.write(kConsole, first, first_items);
+  io_.write(kConsole, second, second_items);
   fatal_dimension_violation(io_);
 }
 
 bool MainProgram::load() {
+  start_load();
+  read_all_series();
+  io_.close(kInputUnit);
+  aboutit(store_, st_);
+  write_load_summary(io_, st_);
+  if (st_.ivar == kRcsIndices) return rcs_.gralvorcs(io_, release_, store_, st_, [this] { show_aligned_series(); });
+  return true;
+}
+
+void MainProgram::start_load() {
   io_.open(kInputUnit, st_.raw_file_name, {FileStatus::old_file, !is_gralvo24(release_), 0});
   ask_variable();
 
@@ -183,87 +216,81 @@ bool MainProgram::load() {
   static const Layout kReading("(/13x,'Reading in file ',a)");
   io_.write(kConsole, is_gralvo24(release_) ? kReading : kProcessing, {st_.raw_file_name});
   io_.open(kReportUnit, report_name_, {FileStatus::unknown, false, 200000});
+}
 
+void MainProgram::read_all_series() {
   st_.depth_by_age.fill(0);
   st_.depth_by_year.fill(0);
-  std::int64_t value_total = 0;
   st_.measurement_count = 0;
+  std::int64_t value_total = 0;
+  int next_free = 1;
+  RawSeries series;
   int ieof = 0;
   int k = 1;
-  int next_free = 1;
-  std::string id(8, ' ');
-  int year = 0, n = 0, mark = 0;
-  std::vector<std::int32_t> raw(kMaxRings);
   for (;;) {
-    reader_.readdec(io_, release_, kMaxRings, id, year, n, st_.x.data(), kInputUnit, mark, ieof, st_.title_line, k,
-                    raw.data());
+    reader_.readdec(io_, release_, kMaxRings, series.id, series.year, series.n, st_.x.data(), kInputUnit,
+                    series.mark, ieof, st_.title_line, k, series.values.data());
     if (ieof == 1) break;
-
-    if (k > kMaxSeries) {
-      static const Layout k1("(13x,'The number of radii ',i7,' exceeds')");
-      static const Layout k2("(13x,'the maximum allowed. ',i7,' Program Terminating...')");
-      io_.close(kReportUnit);
-      io_.write(kConsole, k1, {k});
-      io_.write(kConsole, k2, {kMaxSeries});
-      fatal_dimension_violation(io_);
-    }
-    if (n > kMaxRings) {
-      static const Layout k1("(13x,'The length of radius ',i7,' := [ ',i7,' ] exceeds')");
-      static const Layout k2("(13x,'the maximum allowed. ',i7,' Program Terminating...')");
-      io_.close(kReportUnit);
-      io_.write(kConsole, k1, {k, n});
-      io_.write(kConsole, k2, {kMaxRings});
-      fatal_dimension_violation(io_);
-    }
-    value_total += n;
-    if (value_total > kMaxValues) {
-      static const Layout k1("(13x,'The total number of measurements ',i10,' exceeds')");
-      static const Layout k2("(13x,'the maximum allowed. ',i10,' Program Terminating...')");
-      io_.close(kReportUnit);
-      io_.write(kConsole, k1, {static_cast<int>(value_total)});
-      io_.write(kConsole, k2, {kMaxValues});
-      fatal_dimension_violation(io_);
-    }
-
-    SeriesRecord& r = store_.record(k);
-    // Every ring must have a calendar year and a cambial age that the depth
-    // tables can count; a series reaching outside them ends the load.
-    // The message names the first ring outside the range.
-    if (n > 0) {
-      const std::int64_t first_age = std::int64_t{r.pith_offset} + 1;
-      if (year < 1) ring_range_violation(k, "calendar year", year);
-      if (year + n - 1 > kMaxRings) ring_range_violation(k, "calendar year", std::max(year, kMaxRings + 1));
-      if (first_age < 1) ring_range_violation(k, "cambial age", first_age);
-      if (first_age + n - 1 > kMaxRings) {
-        ring_range_violation(k, "cambial age", std::max<std::int64_t>(first_age, kMaxRings + 1));
-      }
-    }
-
-    r.first_index = next_free;
-    r.ring_count = n;
-    r.first_year = year;
-    r.last_index = r.first_index + n - 1;
-    r.unit_divisor = mark == 999 ? 100 : 1000;
-    st_.series_ids[k] = id;
-    if (st_.ivar == 2) spline_.fit_series(io_, release_, st_, k, n);
-
-    for (int j = 1; j <= n; ++j) {
-      const std::int64_t entry = st_.ivar == 2 ? encode_value(st_.spl[j - 1], r.unit_divisor) : raw[j - 1];
-      if (!store_.holds(entry)) value_store_violation(io_, store_, k, "a value", entry);
-      store_.set_entry(r.first_index + j - 1, static_cast<std::int32_t>(entry));
-      ++st_.depth_by_age[r.pith_offset + j];
-      ++st_.depth_by_year[r.first_year + j - 1];
-      ++st_.measurement_count;
-    }
-    next_free = r.first_index + n;
+    value_total += series.n;
+    check_capacities(k, series.n, value_total);
+    check_ring_range(k, series);
+    next_free = store_series(k, series, next_free);
     ++k;
   }
   st_.series_count = k - 1;
-  io_.close(kInputUnit);
-  aboutit(store_, st_);
-  write_load_summary(io_, st_);
-  if (st_.ivar == 3) return rcs_.gralvorcs(io_, release_, store_, st_, [this] { show_aligned_series(); });
-  return true;
+}
+
+void MainProgram::check_capacities(int k, int n, std::int64_t value_total) {
+  static const Layout kRadii("(13x,'The number of radii ',i7,' exceeds')");
+  static const Layout kLength("(13x,'The length of radius ',i7,' := [ ',i7,' ] exceeds')");
+  static const Layout kMeasurements("(13x,'The total number of measurements ',i10,' exceeds')");
+  static const Layout kAllowed("(13x,'the maximum allowed. ',i7,' Program Terminating...')");
+  static const Layout kAllowedWide("(13x,'the maximum allowed. ',i10,' Program Terminating...')");
+  if (k > kMaxSeries) load_stop(kRadii, {k}, kAllowed, {kMaxSeries});
+  if (n > kMaxRings) load_stop(kLength, {k, n}, kAllowed, {kMaxRings});
+  if (value_total > kMaxValues) {
+    load_stop(kMeasurements, {static_cast<int>(value_total)}, kAllowedWide, {kMaxValues});
+  }
+}
+
+void MainProgram::check_ring_range(int k, const RawSeries& series) {
+  if (series.n <= 0) return;
+  static const Layout k1("(13x,'The radius ',i7,' has a ring at ',a,' ',i7,', which is outside')");
+  static const Layout k2("(13x,'the allowed range ',i4,' to ',i4,'. Program Terminating...')");
+  const auto outside = [&](const char* what, std::int64_t value) {
+    load_stop(k1, {k, what, int_item(static_cast<double>(value))}, k2, {1, kMaxRings});
+  };
+  // The message names the first ring outside the range.
+  const int year = series.year;
+  const int n = series.n;
+  const std::int64_t first_age = std::int64_t{store_.record(k).pith_offset} + 1;
+  if (year < 1) outside("calendar year", year);
+  if (year + n - 1 > kMaxRings) outside("calendar year", std::max(year, kMaxRings + 1));
+  if (first_age < 1) outside("cambial age", first_age);
+  if (first_age + n - 1 > kMaxRings) outside("cambial age", std::max<std::int64_t>(first_age, kMaxRings + 1));
+}
+
+int MainProgram::store_series(int k, const RawSeries& series, int first_index) {
+  const int n = series.n;
+  SeriesRecord& r = store_.record(k);
+  r.first_index = first_index;
+  r.ring_count = n;
+  r.first_year = series.year;
+  r.last_index = r.first_index + n - 1;
+  r.unit_divisor = series.mark == 999 ? 100 : 1000;
+  st_.series_ids[k] = series.id;
+  if (st_.ivar == kSplineValues) spline_.fit_series(io_, release_, st_, k, n);
+
+  for (int j = 1; j <= n; ++j) {
+    const std::int64_t entry =
+        st_.ivar == kSplineValues ? encode_value(st_.spl[j - 1], r.unit_divisor) : series.values[j - 1];
+    if (!store_.holds(entry)) value_store_violation(io_, store_, k, "a value", entry);
+    store_.set_entry(r.first_index + j - 1, static_cast<std::int32_t>(entry));
+    ++st_.depth_by_age[r.pith_offset + j];
+    ++st_.depth_by_year[r.first_year + j - 1];
+    ++st_.measurement_count;
+  }
+  return r.first_index + n;
 }
 
 void MainProgram::show_aligned_series() { aligned_.run(store_, st_, st_.x.data(), st_.spl.data()); }

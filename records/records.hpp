@@ -217,9 +217,6 @@ class Records {
   // Closes and flushes every unit (main calls this whatever way the run ends).
   void close_all();
 
-  // Standard error of this service (for main's report of a RunEnd).
-  std::FILE* error_stream() const { return err_; }
-
   struct Unit;
 
  private:
