@@ -10,7 +10,6 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
 
 #include "model/age_class_table.hpp"
 #include "model/modes.hpp"

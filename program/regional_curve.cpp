@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "model/modes.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 
@@ -96,8 +97,8 @@ bool RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, 
     ask_bandwidth(io, fit_, st);
     fit_.fit(io, release, st);
 
-    st.ivar = 4;  // the raw widths with the curve
-    st.menu_option = 1;
+    st.ivar = kWidthsWithCurve;
+    st.menu_option = kByCambialAge;
     show();
     // Indices need a positive curve wherever there are rings: otherwise
     // tell the user where it fails and ask for another bandwidth.
@@ -115,7 +116,7 @@ bool RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, 
   if (ask_true_false(io, {&kSave1, &kSave2, &kTrueFalse})) save_curve(io, st, fit_.means());
 
   fit_.form_indices(io, store, st);
-  st.ivar = 3;  // the indices
+  st.ivar = kRcsIndices;
   show();
   return true;
 }

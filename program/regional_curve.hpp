@@ -19,7 +19,7 @@ class RegionalCurve {
   // Runs the whole standardisation on the loaded raw widths. `show` displays
   // the series with the state's ivar and menu_option (the aligned-series
   // display, using state.x and state.spl as its work arrays). Afterwards the
-  // store holds the indices and state.ivar is 3, and the result is true.
+  // store holds the indices and state.ivar is kRcsIndices, and the result is true.
   // When the curve is 0 or below at ages that carry rings and whose mean width
   // is 0 or below too, no bandwidth can help: the console and the report file
   // say so, the store keeps the raw widths and the result is false (another
