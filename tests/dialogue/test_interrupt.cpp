@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "../displays/child_display.hpp"
 #include "../displays/virtual_screen.hpp"
@@ -107,41 +106,26 @@ TEST_P(Interrupt, InAPlotWindow) {
                                                     answers + view_class + "-1\n" + kLeavePlot + "5\n");
 
   DefaultSignals defaults;
-  // Servers started side by side (by other tests too) may race for one
-  // display number: a program that lost its display gets a fresh server, up
-  // to three times.
-  const auto lost_display = [](const std::filesystem::path& dir) {
-    const std::string err = file_text(dir / "console.err");
-    return err.find("Can't open display") != std::string::npos || err.find("X server") != std::string::npos;
-  };
-  std::unique_ptr<VirtualScreen> screen;
-  std::unique_ptr<DisplayChild> child;
-  std::filesystem::path dir;
-  std::string class_window;
-  for (int attempt = 1; attempt <= 3 && class_window.empty(); ++attempt) {
-    child.reset();
-    screen = std::make_unique<VirtualScreen>();
-    ASSERT_FALSE(screen->display().empty()) << "Xvfb did not start";
-    dir = scratch_directory("interrupt_plot_" + name_of(sig));
-    copy_example("gp.raw", dir);
-    copy_example("gp.pith", dir);
-    child.reset(new DisplayChild(
-        start_program(dir, "gralvo25w", {{"DISPLAY", screen->display()}, {"GRALVO_SCREEN_DEVICE", ""}})));
-    child->type(answers);
-    const std::string window = screen->plot_window(60, [&] { return child->ended(); });
-    if (!window.empty() && screen->advance(window)) {
-      child->type(view_class);
-      class_window = screen->plot_window(60, [&] { return child->ended(); });
-    }
-    if (class_window.empty() && !lost_display(dir)) break;
-  }
-  ASSERT_FALSE(class_window.empty()) << "no class window; console:\n"
-                                     << child->out() << file_text(dir / "console.err");
+  WindowRun run("interrupt_plot_" + name_of(sig),
+                [&answers](const std::filesystem::path& dir, const std::map<std::string, std::string>& env) {
+                  copy_example("gp.raw", dir);
+                  copy_example("gp.pith", dir);
+                  auto* child = new DisplayChild(start_program(dir, "gralvo25w", env));
+                  child->type(answers);
+                  return child;
+                });
+  const std::string clouds = run.first_window();
+  ASSERT_FALSE(clouds.empty()) << "no plot window; " << run.report();
+  ASSERT_TRUE(run.advance(clouds));
+  run.type(view_class);
+  const std::string class_window = run.next_window();
+  ASSERT_FALSE(class_window.empty()) << "no class window; " << run.report();
   // Once the page stops changing, PLplot waits for it to be advanced.
-  screen->screenshot(class_window, dir / "waiting.png");
-  ASSERT_FALSE(child->ended());
-  ASSERT_TRUE(ended_by(*child, sig));
-  EXPECT_EQ(read_file(dir / "gp_Gralvo"), expected);
+  run.screenshot(class_window, "waiting.png");
+  ASSERT_FALSE(run.ended());
+  run.send(sig);
+  ASSERT_EQ(run.finish(30), 128 + sig) << run.report();
+  EXPECT_EQ(read_file(run.dir() / "gp_Gralvo"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP), signal_name);

@@ -206,6 +206,11 @@ class WindowRun {
   void type(const std::string& text) { child_->type(text); }
   // The child's exit status, waiting up to `seconds` (-1: it had to be killed).
   int finish(int seconds = 120) { return child_ ? child_->wait(seconds) : -1; }
+  bool ended() const { return !child_ || child_->ended(); }
+  // Sends `sig` to the child (it is reaped by finish()).
+  void send(int sig) const {
+    if (child_ && child_->pid > 0) kill(child_->pid, sig);
+  }
 
   std::string out() const { return child_ ? child_->out() : ""; }
   std::string report() const { return problem_ + (child_ ? child_->report() : std::string()); }
