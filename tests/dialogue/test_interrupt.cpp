@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "../displays/child_display.hpp"
 #include "../displays/virtual_screen.hpp"
