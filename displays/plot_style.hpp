@@ -39,7 +39,7 @@ struct PlotStyle {
 };
 
 // The class capacity every display hands to plotstyle.
-inline constexpr int kStyleClassCapacity = 50;
+inline constexpr int kStyleClassCapacity = kMaxAgeClasses;
 
 // Changes one setting of `style` through the console dialogue (codes 1-19) or
 // resets it to the defaults of `plotmode` (99); any other code does nothing.
