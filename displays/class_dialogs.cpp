@@ -55,11 +55,10 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
   static const Layout kNoRoom2("(13x,'between the ages ',i4,' and ',i4,'; that range holds')");
   static const Layout kNoRoom3("(13x,'at most ',i4,' classes. Enter the values again.')");
   static const Layout kNoRoomAtAll3("(13x,'fewer than the 2 classes a random partition needs.')");
-  static const Layout kNoRoomAtAll4("(13x,'Enter the values again.')");
   static const Layout kGaveUp1("(/13x,'WARNING. No partition into ',i2,' random age classes')");
   static const Layout kGaveUp2("(13x,'between the ages ',i4,' and ',i4,' was found in ',i8,' passes.')");
   static const Layout kGaveUp3("(13x,'Fewer classes or a wider range will do.')");
-  static const Layout kGaveUp4("(13x,'Enter the values again.')");
+  static const Layout kEnterAgain("(13x,'Enter the values again.')");
   constexpr int kPartitionCapacity = 51;
 
   for (;;) {
@@ -107,7 +106,7 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
       // finds a partition: asking again spares an endless wait.
       io.write(kConsole, kGaveUp1, {nclass});
       io.write(kConsole, kGaveUp2, {first, last, outcome.passes});
-      write_lines(io, {&kGaveUp3, &kGaveUp4});
+      write_lines(io, {&kGaveUp3, &kEnterAgain});
       continue;
     }
     // The inner boundaries are distinct ages from first to last-1 (0 cannot
@@ -122,7 +121,7 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
     if (most >= 2) {
       io.write(kConsole, kNoRoom3, {most});
     } else {
-      write_lines(io, {&kNoRoomAtAll3, &kNoRoomAtAll4});
+      write_lines(io, {&kNoRoomAtAll3, &kEnterAgain});
     }
   }
 }
