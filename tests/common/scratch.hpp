@@ -57,4 +57,12 @@ inline std::string running_test_name() {
   return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("no_test");
 }
 
+// A file in a scratch directory of the running test's own (suite and name),
+// created if needed, so that tests running side by side never share files.
+inline std::filesystem::path test_scratch_file(const std::string& file) {
+  const std::filesystem::path dir = scratch_root() / running_test_name();
+  std::filesystem::create_directories(dir);
+  return dir / file;
+}
+
 }  // namespace gralvo::testing

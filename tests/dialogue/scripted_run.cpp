@@ -1,14 +1,11 @@
 #include "scripted_run.hpp"
 
-#include "../common/scratch.hpp"
-
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,28 +13,8 @@ namespace gralvo::testing {
 
 namespace fs = std::filesystem;
 
-fs::path scratch_directory(const std::string& name) { return fresh_scratch(name); }
-
-fs::path test_scratch_file(const std::string& file) {
-  const fs::path dir = scratch_root() / running_test_name();
-  fs::create_directories(dir);
-  return dir / file;
-}
-
 void copy_example(const std::string& file, const fs::path& dir) {
   fs::copy_file(fs::path(GRALVO_SOURCE_DIR) / "examples" / file, dir / file, fs::copy_options::overwrite_existing);
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -67,8 +44,8 @@ RunResult run_program(const std::string& program, const fs::path& dir, const std
   waitpid(pid, &wstatus, 0);
   RunResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = read_file(dir / ".stdout");
-  result.err = read_file(dir / ".stderr");
+  result.out = file_text(dir / ".stdout");
+  result.err = file_text(dir / ".stderr");
   fs::remove(dir / ".stdin");
   fs::remove(dir / ".stdout");
   fs::remove(dir / ".stderr");

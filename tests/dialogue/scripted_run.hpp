@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
+
 namespace gralvo::testing {
 
 struct RunResult {
@@ -15,14 +18,6 @@ struct RunResult {
   std::string err;
 };
 
-// A fresh, empty scratch directory for test `name`, in the scratch folder of
-// this run of the test program (removed when the program ends).
-std::filesystem::path scratch_directory(const std::string& name);
-
-// A file in a scratch directory of the running test's own (suite and name),
-// created if needed, so that tests running side by side never share files.
-std::filesystem::path test_scratch_file(const std::string& file);
-
 // Copies examples/<file> into `dir`.
 void copy_example(const std::string& file, const std::filesystem::path& dir);
 
@@ -30,9 +25,6 @@ void copy_example(const std::string& file, const std::filesystem::path& dir);
 // GRALVO_SCREEN_DEVICE is set to "null" unless `env` gives it.
 RunResult run_program(const std::string& program, const std::filesystem::path& dir, const std::string& input,
                       const std::map<std::string, std::string>& env = {});
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& text);
 
 // Lines of text (without their line ends).
 std::vector<std::string> lines_of(const std::string& text);

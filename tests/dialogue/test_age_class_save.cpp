@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../fitting/scripted_console.hpp"
+#include "tests/common/console_text.hpp"
+#include "tests/common/scripted_console.hpp"
 #include "dialogue/age_class_save.hpp"
 #include "scripted_run.hpp"
 
@@ -19,15 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScriptedConsole;
-
-std::string line13(const std::string& text) { return std::string(13, ' ') + text + "\n"; }
-
-template <typename... Args>
-std::string fmt(const char* layout, Args... args) {
-  char text[256];
-  std::snprintf(text, sizeof text, layout, args...);
-  return text;
-}
+using testing::fmt;
+using testing::line;
 
 // Two classes: ages 1-10 and 11-20. Class 2's points past its own counts hold
 // what an earlier build left there; its curve years lie just below whole
@@ -85,17 +79,17 @@ std::string row(std::vector<std::pair<int, double>> groups) {
 const std::string kHeader = " YEAR   1-  10  YEAR  11-  20  YEAR\n";
 
 std::string menu(bool normalized, bool rule = true) {
-  std::string s = rule ? "\n" + line13("____________________________________________") : "";
-  s += "\n" + line13("************* SAVE Data Options ************") +
-       line13("Age Class Clouds                 - Column [1]") +
-       line13("Compressed Splines               - Column [2]") +
-       line13("Compressed Splines               - Index  [3]") +
-       line13("Compressed Splines Statistics    - Table  [4]");
+  std::string s = rule ? "\n" + line("____________________________________________") : "";
+  s += "\n" + line("************* SAVE Data Options ************") +
+       line("Age Class Clouds                 - Column [1]") +
+       line("Compressed Splines               - Column [2]") +
+       line("Compressed Splines               - Index  [3]") +
+       line("Compressed Splines Statistics    - Table  [4]");
   if (normalized) {
-    s += line13("Normalized Splines               - Column [5]") + line13("Normalized Splines               - Index  [6]");
+    s += line("Normalized Splines               - Column [5]") + line("Normalized Splines               - Index  [6]");
   }
-  return s + line13("RETURN to main menue                      [7]") +
-         line13("*********************************************") + "\n" + std::string(13, ' ') +
+  return s + line("RETURN to main menue                      [7]") +
+         line("*********************************************") + "\n" + std::string(13, ' ') +
          "Enter Selection : ";
 }
 
@@ -121,25 +115,25 @@ TEST(AgeClassSave, SixSavesByteForByte) {
   ScriptedConsole console(script);
   gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, 1);
 
-  EXPECT_EQ(testing::read_file(testing::test_scratch_file("clouds.txt")), " Raw Age Class Clouds  ------\n" + kHeader +
+  EXPECT_EQ(testing::file_text(testing::test_scratch_file("clouds.txt")), " Raw Age Class Clouds  ------\n" + kHeader +
                                               row({{1901, 0.5}, {1905, 3.5}}) + row({{1902, 1.25}, {1906, -0.25}}) +
                                               row({{1903, 2.0}, {0, 0.0}}));
-  EXPECT_EQ(testing::read_file(testing::test_scratch_file("curves.txt")),
+  EXPECT_EQ(testing::file_text(testing::test_scratch_file("curves.txt")),
             kHeader + row({{1901, 0.6}, {1904, 3.0}}) + row({{1902, 1.2}, {1905, 0.5}}) + row({{1903, 1.9}, {0, 0.0}}));
-  EXPECT_EQ(testing::read_file(testing::test_scratch_file("index.txt")), " Compressed Age Class Splines ------\n" +
+  EXPECT_EQ(testing::file_text(testing::test_scratch_file("index.txt")), " Compressed Age Class Splines ------\n" +
                                              index_line("CLD  1", 1901, slots(1, {600, 1200, 1900})) +
                                              index_line("CLD  2", 1904, slots(4, {3000, 500})));
-  EXPECT_EQ(testing::read_file(testing::test_scratch_file("stats.txt")),
+  EXPECT_EQ(testing::file_text(testing::test_scratch_file("stats.txt")),
             "\n Age class    1 Start=    1Stop=   10\n"
             "    bw      df      gcv     msr     MSE     EV      msw     nps\n"
             "       26       4   0.123   0.456   0.079  12.346   1.500       4\n"
             "\n Age class    2 Start=   11Stop=   20\n"
             "    bw      df      gcv     msr     MSE     EV      msw     nps\n"
             "       -3       3   1.000   2.000   3.000   4.000   5.000       3\n");
-  EXPECT_EQ(testing::read_file(testing::test_scratch_file("normcol.txt")), " Normailzed Age Class Splines ------\n" + kHeader +
+  EXPECT_EQ(testing::file_text(testing::test_scratch_file("normcol.txt")), " Normailzed Age Class Splines ------\n" + kHeader +
                                                row({{1901, 0.6}, {1905, 3.0}}) + row({{1902, 1.2}, {1906, 0.5}}) +
                                                row({{1903, 1.9}, {0, 0.0}}));
-  EXPECT_EQ(testing::read_file(testing::test_scratch_file("normindex.txt")), " Normailzed Age Class Splines ------\n" +
+  EXPECT_EQ(testing::file_text(testing::test_scratch_file("normindex.txt")), " Normailzed Age Class Splines ------\n" +
                                                  index_line("NOR  1", 1901, slots(1, {600, 1200, 1900})) +
                                                  index_line("NOR  2", 1904, slots(4, {3000, 500})));
   // The index save copies each curve into the fit work plane.
@@ -147,13 +141,13 @@ TEST(AgeClassSave, SixSavesByteForByte) {
 
   const std::string ask = "Enter file name for OPEN on UNIT 18: ";
   const std::string expected =
-      menu(true) + ask + "\n" + line13("Raw Age Class Clouds saved to file.") + kContinue + menu(true) + ask + "\n" +
-      line13("Compressed Age Class Splines <COL. FORMAT> saved to file.") + kContinue + menu(true) + ask +
+      menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + kContinue + menu(true) + ask + "\n" +
+      line("Compressed Age Class Splines <COL. FORMAT> saved to file.") + kContinue + menu(true) + ask +
       " CLD  1  1901     3 0.600  18\n CLD  2  1904     2 3.000  18\n" + "\n" +
-      line13("Compressed Age Class Splines <INDX FORMAT> saved to file.") + kContinue + menu(true) + ask + "\n" +
-      line13("Spline Statistics saved to file.") + kContinue + menu(true) + ask +
-      line13("Normailzed Age Class Splines <COL.FORMAT> saved to file.") + kContinue + menu(true) + ask + "\n" +
-      line13("Normailzed Age Class Splines <INDEX FORMAT> saved to file.") + kContinue + menu(true);
+      line("Compressed Age Class Splines <INDX FORMAT> saved to file.") + kContinue + menu(true) + ask + "\n" +
+      line("Spline Statistics saved to file.") + kContinue + menu(true) + ask +
+      line("Normailzed Age Class Splines <COL.FORMAT> saved to file.") + kContinue + menu(true) + ask + "\n" +
+      line("Normailzed Age Class Splines <INDEX FORMAT> saved to file.") + kContinue + menu(true);
   EXPECT_EQ(console.out(), expected);
 }
 
@@ -162,17 +156,17 @@ TEST(AgeClassSave, MenuAnswersBeforeNormalisation) {
   // An empty selection reads 0; 5 and 6 give the notice; r returns.
   ScriptedConsole console("\n\n5\nx\n6\nr\n");
   gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, 0);
-  const std::string notice = "\n" + line13("Before you may select this option you must first") +
-                             line13("Normalize your cloud spline fits.  ") + "\n" +
-                             line13("Enter [R] to RETURN to the main menue.") + line13("Hit any other key to save data.");
-  EXPECT_EQ(console.out(), menu(false) + "\n" + line13("You must enter a [1]-[4] or [7 to RETURN to Main Menu] ") +
+  const std::string notice = "\n" + line("Before you may select this option you must first") +
+                             line("Normalize your cloud spline fits.  ") + "\n" +
+                             line("Enter [R] to RETURN to the main menue.") + line("Hit any other key to save data.");
+  EXPECT_EQ(console.out(), menu(false) + "\n" + line("You must enter a [1]-[4] or [7 to RETURN to Main Menu] ") +
                                kContinue + menu(false) + notice + menu(false) + notice);
 
   // Once normalised the message names [1]-[6]; a letter ends the run.
   ScriptedConsole normalised("8\n\nx\n");
   normalised.expect_stop([&] { gralvowrt2(normalised.io, Release::gralvo25w, f.rdata, f.table, 1); });
   EXPECT_EQ(normalised.out(), menu(true) + "\n" +
-                                  line13("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + kContinue +
+                                  line("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + kContinue +
                                   menu(true));
 }
 
@@ -184,11 +178,11 @@ TEST(AgeClassSave, EarlierReleaseUnitAndMenu) {
   gralvowrt2(console.io, Release::gralvo24, f.rdata, f.table, 1);
   const std::string ask = "Enter file name for OPEN on UNIT 37: ";
   EXPECT_EQ(console.out(),
-            menu(true) + ask + "\n" + line13("Raw Age Class Clouds saved to file.") + menu(true, false) + "\n" +
-                line13("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + menu(true, false) + ask + "\n" +
-                line13("Spline Statistics saved to file.") + menu(true) + ask + "\n" +
-                line13("Compressed Age Class Splines <INDX FORMAT> saved to file.") + menu(true, false));
-  EXPECT_EQ(testing::read_file(clouds).substr(0, 30), " Raw Age Class Clouds  ------\n");
+            menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + menu(true, false) + "\n" +
+                line("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + menu(true, false) + ask + "\n" +
+                line("Spline Statistics saved to file.") + menu(true) + ask + "\n" +
+                line("Compressed Age Class Splines <INDX FORMAT> saved to file.") + menu(true, false));
+  EXPECT_EQ(testing::file_text(clouds).substr(0, 30), " Raw Age Class Clouds  ------\n");
 }
 
 // The curves-with-standard-errors file.
@@ -212,7 +206,7 @@ std::string save_curves(const Fixture& f, const std::string& name) {
   ScriptedConsole console(testing::test_scratch_file(name).string() + "\n");
   gralvowrt3(console.io, f.rdata, f.table);
   EXPECT_EQ(console.out(), "Enter file name for OPEN on UNIT 17: ");
-  return testing::read_file(testing::test_scratch_file(name));
+  return testing::file_text(testing::test_scratch_file(name));
 }
 
 TEST(AgeClassSave, CurvesWithStandardErrors) {

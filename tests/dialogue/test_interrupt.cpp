@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "../displays/child_display.hpp"
-#include "../displays/virtual_screen.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/virtual_screen.hpp"
 #include "scripted_run.hpp"
 
 namespace gralvo::testing {
@@ -33,12 +33,12 @@ std::string visits(int n) {
 
 // The report of the same answers followed by a normal end of the run.
 std::string report_of_normal_run(const std::string& name, const std::string& answers) {
-  const auto dir = scratch_directory(name);
+  const auto dir = fresh_scratch(name);
   copy_example("gp.raw", dir);
   copy_example("gp.pith", dir);
   const RunResult r = run_program("gralvo25w", dir, answers);
   EXPECT_EQ(r.status, 0) << r.err;
-  return read_file(dir / "gp_Gralvo");
+  return file_text(dir / "gp_Gralvo");
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -81,7 +81,7 @@ TEST_P(Interrupt, AtTheMainProgramMenu) {
   ASSERT_GT(expected.size(), 4096u);
 
   DefaultSignals defaults;
-  const auto dir = scratch_directory("interrupt_menu_" + name_of(sig));
+  const auto dir = fresh_scratch("interrupt_menu_" + name_of(sig));
   copy_example("gp.raw", dir);
   copy_example("gp.pith", dir);
   DisplayChild child = start_program(dir, "gralvo25w", {{"GRALVO_SCREEN_DEVICE", "null"}});
@@ -93,7 +93,7 @@ TEST_P(Interrupt, AtTheMainProgramMenu) {
   }
   ASSERT_EQ(count_of(child.out(), kMenuPrompt), 8u) << file_text(dir / "console.err");
   ASSERT_TRUE(ended_by(child, sig));
-  EXPECT_EQ(read_file(dir / "gp_Gralvo"), expected);
+  EXPECT_EQ(file_text(dir / "gp_Gralvo"), expected);
 }
 
 TEST_P(Interrupt, InAPlotWindow) {
@@ -126,7 +126,7 @@ TEST_P(Interrupt, InAPlotWindow) {
   ASSERT_FALSE(run.ended());
   run.send(sig);
   ASSERT_EQ(run.finish(30), 128 + sig) << run.report();
-  EXPECT_EQ(read_file(run.dir() / "gp_Gralvo"), expected);
+  EXPECT_EQ(file_text(run.dir() / "gp_Gralvo"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP), signal_name);

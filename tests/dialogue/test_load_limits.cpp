@@ -19,11 +19,11 @@ struct LoadRun {
 
 LoadRun load(const std::string& name, const std::vector<RawSeries>& series, const std::string& answers = "f\n1\n5\n",
              const std::string& program = "gralvo25w") {
-  const auto dir = scratch_directory(name);
+  const auto dir = fresh_scratch(name);
   write_decade_file(dir / "lim.raw", series);
   LoadRun result{run_program(program, dir, "lim.raw\n" + answers), ""};
   const auto report = dir / (program == "gralvo24" ? "lim_VARD" : "lim_Gralvo");
-  if (std::filesystem::exists(report)) result.report = read_file(report);
+  if (std::filesystem::exists(report)) result.report = file_text(report);
   return result;
 }
 
@@ -72,7 +72,7 @@ TEST(LoadLimits, ValueTotal) {
 
 TEST(LoadLimits, PithOffsetCount) {
   for (int offsets : {22000, 22001}) {
-    const auto dir = scratch_directory("pith_" + std::to_string(offsets));
+    const auto dir = fresh_scratch("pith_" + std::to_string(offsets));
     write_decade_file(dir / "lim.raw", uniform_series(3, 5));
     std::string pith = "offsets\n";
     for (int i = 0; i < offsets; ++i) pith += "   1\n";
@@ -80,7 +80,7 @@ TEST(LoadLimits, PithOffsetCount) {
     const RunResult run = run_program("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
     EXPECT_EQ(run.status, 0);
     if (offsets == 22000) {
-      EXPECT_NE(read_file(dir / "lim_Gralvo").find(" Spanning bological ages    2-   6\n"), std::string::npos);
+      EXPECT_NE(file_text(dir / "lim_Gralvo").find(" Spanning bological ages    2-   6\n"), std::string::npos);
     } else {
       EXPECT_TRUE(ends_with(run.out,
                             "             The number of series offsets   22001 exceeds\n"
@@ -121,7 +121,7 @@ TEST(LoadLimits, CambialAgeBeyondTheTablesEndsTheLoad) {
     const char* age;
   } cases[] = {{"2097", "2101"}, {"3000", "3001"}, {"  -1", "   0"}};
   for (const Case& c : cases) {
-    const auto dir = scratch_directory(std::string("age_") + c.age);
+    const auto dir = fresh_scratch(std::string("age_") + c.age);
     write_decade_file(dir / "lim.raw", uniform_series(1, 5, 1900));
     write_file(dir / "lim.pith", std::string("offsets\n") + c.offset + "\n");
     const RunResult run = run_program("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");

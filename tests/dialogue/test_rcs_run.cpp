@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "../fitting/dense_spline_reference.hpp"
+#include "tests/common/dense_spline_reference.hpp"
 #include "decade_file.hpp"
 #include "scripted_run.hpp"
 
@@ -14,7 +14,7 @@ namespace gralvo::testing {
 namespace {
 
 TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
-  const auto dir = scratch_directory("rcs_gp");
+  const auto dir = fresh_scratch("rcs_gp");
   copy_example("gp.raw", dir);
   copy_example("gp.pith", dir);
   // RCS with jdt -10; leave the curve display, no refit, save, leave the
@@ -25,7 +25,7 @@ TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
   EXPECT_NE(run.out.find("RETURN to MAIN MENU [-1]"), std::string::npos);
 
   const auto series = read_decade_values(dir / "gp.raw");
-  const auto pith_lines = lines_of(read_file(dir / "gp.pith"));
+  const auto pith_lines = lines_of(file_text(dir / "gp.pith"));
   std::vector<double> sum(2101, 0.0), count(2101, 0.0);
   int agemin = 3000, agemax = 0;
   for (std::size_t k = 0; k < series.size(); ++k) {
@@ -48,7 +48,7 @@ TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
   const SpacingBand band{static_cast<double>(4.0f / 3.0f) / 2.0, static_cast<double>(1.0f / 3.0f) / 2.0};
   const DenseSplineFit fit = dense_smoothing_spline(x, means, w, lambda_of_rho(rho_of_bandwidth(bw)), band);
 
-  const auto lines = lines_of(read_file(dir / "GralvoRCS_out"));
+  const auto lines = lines_of(file_text(dir / "GralvoRCS_out"));
   ASSERT_EQ(static_cast<int>(lines.size()), n + 2);
   EXPECT_EQ(lines[0], " Gralvo RCS output.  Input File : gp.raw" + std::string(34, ' '));
   EXPECT_EQ(lines[1], "  AGE     MEAN    RG-curve");

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "../displays/child_display.hpp"
-#include "../displays/virtual_screen.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/virtual_screen.hpp"
 #include "scripted_run.hpp"
 
 namespace gralvo::testing {

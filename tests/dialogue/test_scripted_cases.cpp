@@ -1,6 +1,8 @@
 // Scripted runs of the release programs. Each case is tests/dialogue/cases/NAME.in:
-//   line 1: the program (gralvo25w, gralvo25c or gralvo24) and its expected exit status
-//   line 2: sample files from examples/ to copy into the scratch directory (may be empty);
+//   "# ...": one comment line that says what the case establishes (lines
+//           starting with "#" before the program line are skipped, never typed)
+//   then the program (gralvo25w, gralvo25c or gralvo24) and its expected exit status
+//   then sample files from examples/ to copy into the scratch directory (may be empty);
 //           the files of NAME.inputs/, when it exists, are copied there too
 //   the rest: what is typed on standard input.
 // NAME.out holds the expected console output; every file in NAME.files/ must
@@ -48,9 +50,10 @@ class ScriptedCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
   const std::string name = GetParam();
-  std::istringstream spec(read_file(cases_dir() / (name + ".in")));
+  std::istringstream spec(file_text(cases_dir() / (name + ".in")));
   std::string header, copies;
-  std::getline(spec, header);
+  while (std::getline(spec, header) && header.starts_with('#')) {
+  }
   std::getline(spec, copies);
   std::istringstream head(header);
   std::string program;
@@ -58,7 +61,7 @@ TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
   head >> program >> status;
   const std::string input((std::istreambuf_iterator<char>(spec)), std::istreambuf_iterator<char>());
 
-  const fs::path dir = scratch_directory("case_" + name);
+  const fs::path dir = fresh_scratch("case_" + name);
   std::istringstream files(copies);
   for (std::string file; files >> file;) copy_example(file, dir);
   const fs::path inputs = cases_dir() / (name + ".inputs");
@@ -68,10 +71,10 @@ TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
 
   const RunResult run = run_program(program, dir, input);
   EXPECT_EQ(run.status, status) << run.err;
-  const std::string expected = read_file(cases_dir() / (name + ".out"));
+  const std::string expected = file_text(cases_dir() / (name + ".out"));
   EXPECT_EQ(run.out, expected) << first_difference(expected, run.out);
   if (fs::exists(cases_dir() / (name + ".err"))) {
-    const std::string err = read_file(cases_dir() / (name + ".err"));
+    const std::string err = file_text(cases_dir() / (name + ".err"));
     EXPECT_EQ(run.err.substr(0, err.size()), err);
   }
   const fs::path expected_files = cases_dir() / (name + ".files");
@@ -79,8 +82,8 @@ TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
     for (const auto& entry : fs::directory_iterator(expected_files)) {
       const fs::path produced = dir / entry.path().filename();
       ASSERT_TRUE(fs::exists(produced)) << produced;
-      const std::string want = read_file(entry.path());
-      const std::string got = read_file(produced);
+      const std::string want = file_text(entry.path());
+      const std::string got = file_text(produced);
       EXPECT_EQ(got, want) << entry.path().filename() << ": " << first_difference(want, got);
     }
   }

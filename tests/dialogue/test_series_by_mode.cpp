@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../fitting/scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 #include "dialogue/series_by_mode.hpp"
 #include "scripted_run.hpp"
 
@@ -56,7 +56,7 @@ Written write_series(const std::string& mode, std::string name, int year, std::v
   trrw(console.io, 1500000, name, year, n, values.data(), counts.data(), counter, kUnit, kUnit, mode);
   EXPECT_EQ(counter, 7);  // the write modes leave the counter alone
   console.io.close(kUnit);
-  return {testing::read_file(path), console.out()};
+  return {testing::file_text(path), console.out()};
 }
 
 // Values 0.5, 1.0, 1.5, ... (500, 1000, 1500, ... in thousandths).
@@ -192,7 +192,7 @@ TEST(SeriesByMode, SelfDescribingBlock) {
   ASSERT_EQ(n, 5);
   EXPECT_EQ(got[2], 3.5f);
   EXPECT_EQ(got[4], 5.25f);
-  EXPECT_EQ(testing::read_file(echo), "\n         title of data:  " + header + "\n\n");
+  EXPECT_EQ(testing::file_text(echo), "\n         title of data:  " + header + "\n\n");
 
   // A block that promises more values than the file holds.
   testing::write_file(path, block_header(4, 1901, "(2f6.2)") + "  1.00  2.00\n");

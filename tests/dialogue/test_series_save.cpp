@@ -4,13 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../common/scratch.hpp"
-#include "../displays/series_fixture.hpp"
-#include "../fitting/scripted_console.hpp"
+#include "tests/common/console_text.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
+#include "tests/common/series_fixture.hpp"
+#include "tests/common/scripted_console.hpp"
 #include "dialogue/raw_reader.hpp"
 #include "dialogue/series_save.hpp"
 
@@ -20,17 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScriptedConsole;
 using testing::SeriesFixture;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-// A console line indented 13 columns.
-std::string line13(const std::string& text) { return blanks(13) + text + "\n"; }
+using testing::blanks;
+using testing::line;
 
 // Each test works in a scratch directory of its own (the files have fixed
 // names in the current directory).
@@ -49,7 +41,7 @@ class SeriesSave : public ::testing::Test {
     console.io.open(kSeriesSaveUnit, "one.dec", OpenOptions{});
     writeinc(console.io, kMaxRings, x.data(), year, kSeriesSaveUnit, "TREE01A ", static_cast<int>(x.size()), mark);
     console.io.close(kSeriesSaveUnit);
-    return slurp("one.dec");
+    return testing::file_text("one.dec");
   }
 
   fs::path dir_, previous_;
@@ -129,7 +121,7 @@ std::vector<ReadSeries> read_decade_file(const std::string& path) {
 
 void prepend_title(const std::string& from, const std::string& to) {
   std::ofstream out(to, std::ios::binary);
-  out << "A title line\n" << slurp(from);
+  out << "A title line\n" << testing::file_text(from);
 }
 
 TEST_F(SeriesSave, FullLengthSeriesReadsBack) {
@@ -150,15 +142,15 @@ TEST_F(SeriesSave, FullLengthSeriesReadsBack) {
   EXPECT_EQ(back[0].x, x);
 }
 
-const std::string kMenu = "\n" + line13("******** SAVE Data Options *************") +
-                          line13("AGE Aligned or X-Dated Series - Decade [1]") +
-                          line13("AGE Aligned or X-Dated Series") +
-                          line13("        w/Sample Depth        - Column [2]") +
-                          line13("RETURN to Plot Menue                   [3]") +
-                          line13("*****************************************") + "\n" + blanks(13) +
+const std::string kMenu = "\n" + line("******** SAVE Data Options *************") +
+                          line("AGE Aligned or X-Dated Series - Decade [1]") +
+                          line("AGE Aligned or X-Dated Series") +
+                          line("        w/Sample Depth        - Column [2]") +
+                          line("RETURN to Plot Menue                   [3]") +
+                          line("*****************************************") + "\n" + blanks(13) +
                           "Enter Selection : ";
 const std::string kAfterSave = "\n" + blanks(13) + "Hit RETURN to continue : ";
-const std::string kChoose = "\n" + line13("Please enter a [1] [2] or [3]") + blanks(13) + "Hit RETURN to continue : ";
+const std::string kChoose = "\n" + line("Please enter a [1] [2] or [3]") + blanks(13) + "Hit RETURN to continue : ";
 
 // Every series of the example file saved in the decade layout, aligned by year
 // and by age, reads back (after a title line) with the same ids, first
@@ -209,7 +201,7 @@ TEST_F(SeriesSave, ColumnFilesForBothAlignments) {
   EXPECT_EQ(console.out(), kMenu + kAfterSave + kMenu + kMenu + kAfterSave + kMenu);
 
   // Ages 1..7: BBB02 covers 1-4, AAA 5-7.
-  EXPECT_EQ(slurp("AgeAligned.raw.INC"),
+  EXPECT_EQ(testing::file_text("AgeAligned.raw.INC"),
             " AGE         N    AAA      BBB02   \n"
             "    1         1    0.000    1.234\n"
             "    2         1    0.000 ********\n"
@@ -218,7 +210,7 @@ TEST_F(SeriesSave, ColumnFilesForBothAlignments) {
             "    5         1    0.500    0.000\n"
             "    6         1    0.600    0.000\n"
             "    7         1    0.700    0.000\n");
-  EXPECT_EQ(slurp("Xdated.raw.INC"),
+  EXPECT_EQ(testing::file_text("Xdated.raw.INC"),
             " YEAR        N    AAA      BBB02   \n"
             " 1990         1    0.500    0.000\n"
             " 1991         2    0.600    1.234\n"
@@ -242,7 +234,7 @@ TEST_F(SeriesSave, ColumnLinesContinueAfterTheLastField) {
   expected += "\n LAST     LAST    \n 2000     21002";
   for (int k = 1; k <= 21000; ++k) expected += "    0.010";
   expected += "\n    0.020    0.020\n";
-  EXPECT_EQ(slurp("Xdated.raw.INC"), expected);
+  EXPECT_EQ(testing::file_text("Xdated.raw.INC"), expected);
 }
 
 TEST_F(SeriesSave, MenuAnswers) {

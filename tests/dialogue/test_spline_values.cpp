@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "../fitting/dense_spline_reference.hpp"
+#include "tests/common/dense_spline_reference.hpp"
 #include "decade_file.hpp"
 #include "scripted_run.hpp"
 
@@ -33,14 +33,14 @@ const char kRaised[] =
 TEST(SplineValues, EachKindOfRuleOnTheSampleFile) {
   const auto series = read_decade_values(std::string(GRALVO_SOURCE_DIR) + "/examples/ca533.raw");
   for (int jdt : {-10, 0, 1, 32}) {
-    const auto dir = scratch_directory("spline_" + std::to_string(jdt));
+    const auto dir = fresh_scratch("spline_" + std::to_string(jdt));
     copy_example("ca533.raw", dir);
     // Load with spline values, save the age-aligned columns, leave.
     const RunResult run =
         run_program("gralvo25w", dir, "ca533.raw\nf\n2\n" + std::to_string(jdt) + "\n1\n66\n2\n\n3\n-1\n5\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(count(run.out, kRaised), jdt == 1 ? series.size() : 0u) << jdt;
-    const std::string inc = read_file(dir / "AgeAligned.raw.INC");
+    const std::string inc = file_text(dir / "AgeAligned.raw.INC");
     if (jdt == 0) continue;  // minimum GCV: checked by the fitting tests
     for (int k : {16, 26}) {  // the shortest series keep the dense solution quick
       const std::vector<int>& raw = series[k - 1];
@@ -65,7 +65,7 @@ TEST(SplineValues, EachKindOfRuleOnTheSampleFile) {
 TEST(SplineValues, TooShortASeriesEndsTheRun) {
   std::vector<RawSeries> series = uniform_series(3, 14);
   series[1].values = {40, 50};
-  const auto dir = scratch_directory("spline_short");
+  const auto dir = fresh_scratch("spline_short");
   write_decade_file(dir / "short.raw", series);
   const RunResult spline = run_program("gralvo25c", dir, "short.raw\nf\n2\n-10\n5\n");
   EXPECT_EQ(spline.status, 0);

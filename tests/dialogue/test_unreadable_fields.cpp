@@ -28,7 +28,7 @@ class UnreadableField : public ::testing::TestWithParam<Case> {};
 
 TEST_P(UnreadableField, EndsTheRunWithItsMessage) {
   const Case& k = GetParam();
-  const auto dir = scratch_directory("unreadable_field_"s + k.name);
+  const auto dir = fresh_scratch("unreadable_field_"s + k.name);
   copy_example("gp.raw", dir);
   write_file(dir / k.file, k.text);
   const RunResult r = run_program("gralvo25w", dir, k.typed);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../fitting/scripted_console.hpp"
-#include "child_display.hpp"
-#include "console_text.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/console_text.hpp"
 #include "displays/aligned_series_display.hpp"
-#include "series_fixture.hpp"
+#include "tests/common/series_fixture.hpp"
 
 namespace gralvo {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_dot_cloud_fixture.hpp"
+#include "dot_cloud_fixture.hpp"
 
 namespace gralvo {
 namespace {

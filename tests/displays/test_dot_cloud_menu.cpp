@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "test_dot_cloud_fixture.hpp"
-#include "virtual_screen.hpp"
+#include "dot_cloud_fixture.hpp"
+#include "tests/common/virtual_screen.hpp"
 
 namespace gralvo {
 namespace {

@@ -6,15 +6,14 @@
 #include <cmath>
 #include <functional>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../common/scratch.hpp"
-#include "../fitting/scripted_console.hpp"
-#include "console_text.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/console_text.hpp"
 #include "displays/normalisation.hpp"
 
 namespace gralvo {
@@ -24,13 +23,6 @@ namespace fs = std::filesystem;
 using namespace gralvo::testing;
 
 constexpr int kReport = 16;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct CurveSpec {
   int first_year;
@@ -79,7 +71,7 @@ struct Classes {
     console.io.close(kReport);
     return istat;
   }
-  std::string report_text() const { return slurp(report); }
+  std::string report_text() const { return file_text(report); }
 };
 
 // Class 1: curve 1900-1905 (1..6), cloud at 1899, 1901, 1902, 1904, 1906.

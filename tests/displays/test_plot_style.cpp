@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "../fitting/scripted_console.hpp"
-#include "console_text.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/console_text.hpp"
 #include "displays/plot_style.hpp"
 #include "records/console_dialogue.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "child_display.hpp"
-#include "console_text.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/console_text.hpp"
 
 namespace gralvo {
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "../fitting/scripted_console.hpp"
-#include "console_text.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/console_text.hpp"
 #include "displays/class_dialogs.hpp"
 
 namespace gralvo {

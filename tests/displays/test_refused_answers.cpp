@@ -13,8 +13,8 @@
 #include <limits>
 #include <string>
 
-#include "../fitting/scripted_console.hpp"
-#include "console_text.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/console_text.hpp"
 #include "displays/plot_limits.hpp"
 #include "displays/plot_style.hpp"
 

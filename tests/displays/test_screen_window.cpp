@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "child_display.hpp"
-#include "virtual_screen.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/virtual_screen.hpp"
 
 namespace gralvo {
 namespace {

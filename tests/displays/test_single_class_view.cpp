@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "../fitting/scripted_console.hpp"
-#include "child_display.hpp"
-#include "console_text.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/console_text.hpp"
 #include "dialogue/load_summary.hpp"
 #include "displays/single_class_view.hpp"
 
@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace gralvo::testing;
-
-template <typename... Args>
-std::string fmt(const char* layout, Args... args) {
-  char text[256];
-  std::snprintf(text, sizeof text, layout, args...);
-  return text;
-}
 
 std::string pad256(const std::string& s) { return s + std::string(256 - s.size(), ' '); }
 
@@ -98,15 +91,7 @@ std::string class_table() {
          ask("enter selection : ");
 }
 
-const std::string kMenu = "\n\n" + line("********** PLOT APPEARANCE MENU ***********") +
-                          line(" REPLOT              [0]   MAJOR ticks Y  [10] ") +
-                          line(" BACKGROUND color    [1]   MINOR ticks Y  [11]") +
-                          line(" FRAME color         [2]   MAJOR ticks Z  [12]") +
-                          line(" LINE color          [3]   MINOR ticks Z  [13]") +
-                          line(" TEXT color          [4]   Max. X         [14]") +
-                          line(" SYMBOL color        [5]   Min. X         [15]") +
-                          line(" LINE style          [6]   Max. Y         [16]") +
-                          line(" SYMBOL type         [7]   Min. Y         [17]") + line(" MAJOR ticks X       [8]   ") +
+const std::string kMenu = kAppearanceMenuHead + line(" MAJOR ticks X       [8]   ") +
                           line(" MINOR ticks X       [9]   ") + line("             -PLOT OPTIONS MENU- ") +
                           line("                           save PLOT(b/w) [77]") +
                           line(" VIEW CURVE FIT      [55]  save PLOT(rgb) [88] ") +

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

@@ -14,11 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dense_spline_reference.hpp"
+#include "tests/common/dense_spline_reference.hpp"
 #include "fitting/bandwidth.hpp"
 #include "fitting/cloud_fit.hpp"
 #include "model/rdata.hpp"
-#include "scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

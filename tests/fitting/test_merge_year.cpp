@@ -9,7 +9,7 @@
 
 #include "fitting/cloud_fit.hpp"
 #include "model/rdata.hpp"
-#include "scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

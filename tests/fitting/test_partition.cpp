@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fitting/partition.hpp"
-#include "scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hand_made_load.hpp"
-#include "scripted_console.hpp"
+#include "tests/common/hand_made_load.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

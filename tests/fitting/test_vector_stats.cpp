@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fitting/vector_stats.hpp"
-#include "scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

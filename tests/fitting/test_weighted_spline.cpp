@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dense_spline_reference.hpp"
+#include "tests/common/dense_spline_reference.hpp"
 #include "fitting/bandwidth.hpp"
 #include "fitting/unit_spline.hpp"
-#include "scripted_console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {

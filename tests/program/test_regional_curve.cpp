@@ -7,8 +7,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "../fitting/hand_made_load.hpp"
-#include "../fitting/scripted_console.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/hand_made_load.hpp"
+#include "tests/common/scripted_console.hpp"
 #include "dialogue/load_summary.hpp"
 #include "program/regional_curve.hpp"
 
@@ -48,12 +49,6 @@ class RegionalCurveTest : public ::testing::Test {
     rcs.gralvorcs(console.io, Release::gralvo25w, load.store, load.state, [&] { ++count; });
     if (shows) *shows = count;
     return console.out();
-  }
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   fs::path dir_, old_;
 };
@@ -107,10 +102,10 @@ TEST_F(RegionalCurveTest, RefitKeepsTheMeansAndTheFileHoldsMeansAndCurve) {
   std::vector<int> b{80, 70, 66, 61, 60, 54, 52, 50, 47, 44};
   Load first({{a, 100}, {b, 100}});
   run(first, "32\nt\n4\nf\nt\n");
-  const auto refit = slurp("GralvoRCS_out");
+  const auto refit = testing::file_text("GralvoRCS_out");
   Load second({{a, 100}, {b, 100}});
   run(second, "4\nf\nt\n");
-  const auto direct = slurp("GralvoRCS_out");
+  const auto direct = testing::file_text("GralvoRCS_out");
   EXPECT_EQ(refit, direct);  // the same means, fitted at bandwidth 4 in the end
   std::istringstream in(direct);
   std::string title, header, row;
@@ -126,7 +121,7 @@ TEST_F(RegionalCurveTest, DecliningToSaveLeavesAnExistingFileAlone) {
   { std::ofstream("GralvoRCS_out") << "kept\n"; }
   Load load({{{100, 90, 80, 70, 60}, 100}});
   run(load, "3\nf\nf\n");
-  EXPECT_EQ(slurp("GralvoRCS_out"), "kept\n");
+  EXPECT_EQ(testing::file_text("GralvoRCS_out"), "kept\n");
 }
 
 TEST_F(RegionalCurveTest, CurveAtOrBelowZeroWhereRingsStandAsksForAnotherBandwidth) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/console_dialogue.hpp"
-#include "tests/records/console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {
@@ -34,15 +34,15 @@ TEST(ConsoleWaits, PromptAgainUntilAnAnswerReads) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    testing::Console c(k.input);
+    testing::ScriptedConsole c(k.input);
     if (k.with_notice) {
-      hit_return(c.io(), k.prompt, kNotice, {42});
+      hit_return(c.io, k.prompt, kNotice, {42});
     } else {
-      hit_return(c.io(), k.prompt);
+      hit_return(c.io, k.prompt);
     }
-    EXPECT_EQ(c.output(), k.out);
+    EXPECT_EQ(c.out(), k.out);
     std::string left;
-    c.io().read(kConsole, Layout("(a4)"), {In::text(left, 4)});
+    c.io.read(kConsole, Layout("(a4)"), {In::text(left, 4)});
     EXPECT_EQ(left, k.left);
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/records.hpp"
-#include "tests/records/console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {
@@ -34,10 +34,10 @@ TEST(ErrorReportBytes, ControlBytesAreShownVisibly) {
 }
 
 TEST(ErrorReportBytes, NulInAnAnswer) {
-  testing::Console c("3\0\n"s);
+  testing::ScriptedConsole c("3\0\n"s);
   std::int32_t option = 0;
   try {
-    c.io().read(kConsole, Layout("(i2)"), {option});
+    c.io.read(kConsole, Layout("(i2)"), {option});
     ADD_FAILURE() << "the run did not end";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.message,

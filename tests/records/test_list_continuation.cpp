@@ -5,7 +5,7 @@
 #include <string>
 
 #include "records/records.hpp"
-#include "tests/records/console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {
@@ -26,10 +26,10 @@ TEST(ListContinuation, QuotedTextAcrossLines) {
            Case{"'a\nb\nc' 9\n", "abc     ", 9, ReadStatus::ok},
            Case{"'abc\n", "abc     ", -1, ReadStatus::end},  // the input ends inside the text
        }) {
-    testing::Console c(k.input);
+    testing::ScriptedConsole c(k.input);
     std::string text;
     std::int32_t number = -1;
-    EXPECT_EQ(c.io().read_list(kConsole, {In::text(text, 8), In(number)}, Branch::end), k.status) << k.input;
+    EXPECT_EQ(c.io.read_list(kConsole, {In::text(text, 8), In(number)}, Branch::end), k.status) << k.input;
     EXPECT_EQ(text, k.text) << k.input;
     EXPECT_EQ(number, k.number) << k.input;
   }

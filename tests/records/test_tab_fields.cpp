@@ -5,7 +5,7 @@
 #include <string>
 
 #include "records/records.hpp"
-#include "tests/records/console.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {
@@ -48,21 +48,21 @@ TEST(TabInField, NumericFieldsFailAndSpacesStillRead) {
 }
 
 TEST(TabInField, ListInputKeepsTheTabAsASeparator) {
-  testing::Console c("7\t-2.5\tT\n");
+  testing::ScriptedConsole c("7\t-2.5\tT\n");
   std::int32_t i = 0;
   float x = 0.0f;
   bool t = false;
-  ASSERT_EQ(c.io().read_list(kConsole, {i, x, t}), ReadStatus::ok);
+  ASSERT_EQ(c.io.read_list(kConsole, {i, x, t}), ReadStatus::ok);
   EXPECT_EQ(i, 7);
   EXPECT_FLOAT_EQ(x, -2.5f);
   EXPECT_TRUE(t);
 }
 
 TEST(TabInField, UnguardedConsoleReadEndsTheRun) {
-  testing::Console c("\t3\n");
+  testing::ScriptedConsole c("\t3\n");
   std::int32_t option = 0;
   try {
-    c.io().read(kConsole, Layout("(i2)"), {option});
+    c.io.read(kConsole, Layout("(i2)"), {option});
     ADD_FAILURE() << "the run did not end; read " << option;
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status, -1);

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "records/records.hpp"
-#include "tests/records/console.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
+#include "tests/common/scripted_console.hpp"
 
 namespace gralvo {
 namespace {
 
-using testing::Console;
+using testing::ScriptedConsole;
 using testing::file_text;
+using testing::test_scratch_file;
 
 TEST(WaitsKeepRecords, FilesHoldCompleteRecordsDuringEachWait) {
   struct Case {
@@ -33,21 +36,21 @@ TEST(WaitsKeepRecords, FilesHoldCompleteRecordsDuringEachWait) {
   static const Layout kOpen("(1x,'open ',$)");
   static const Layout kRest("('rest')");
   for (const Case& k : cases) {
-    Console c(k.answer);
-    const auto report = c.path("report");
-    c.io().open(16, report.string(), {});
+    ScriptedConsole c(k.answer);
+    const auto report = test_scratch_file("report");
+    c.io.open(16, report.string(), {});
     std::string expected;
     for (int i = 1; i <= 300; ++i) {  // more than one buffer of the stream
-      c.io().write(16, kLine, {i});
+      c.io.write(16, kLine, {i});
       expected += format_record(kLine, {i}) + "\n";
     }
-    c.io().write(16, kOpen, {});
+    c.io.write(16, kOpen, {});
     // While the console waits, the answer being read here, the file holds the
     // complete records and nothing of the open one.
-    k.run(c.io());
+    k.run(c.io);
     EXPECT_EQ(file_text(report), expected) << k.wait;
-    c.io().write(16, kRest, {});
-    c.io().close(16);
+    c.io.write(16, kRest, {});
+    c.io.close(16);
     EXPECT_EQ(file_text(report), expected + " open rest\n") << k.wait;
   }
 }

@@ -1,4 +1,4 @@
-#include "dense_spline_reference.hpp"
+#include "tests/common/dense_spline_reference.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "child_display.hpp"
+#include "tests/common/child_display.hpp"
 
 namespace gralvo::testing {
 

@@ -1,6 +1,6 @@
-// A record service on a scripted console for the numerical routines' messages,
-// waits and stops: the typed input is given up front, everything written to
-// the console is collected.
+// A record service on a scripted console: the typed input is given up front
+// (every byte of it), everything written to the console and to standard error
+// is collected, and a run that must end is caught with the end it threw.
 #pragma once
 
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace gralvo::testing {
 class ScriptedConsole {
  public:
   explicit ScriptedConsole(const std::string& input = "") : io(streams_.in, streams_.out, streams_.err) {
-    std::fputs(input.c_str(), streams_.in);
+    std::fwrite(input.data(), 1, input.size(), streams_.in);  // every byte, NUL included
     std::rewind(streams_.in);
   }
   ScriptedConsole(const ScriptedConsole&) = delete;

@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../fitting/scripted_console.hpp"
-#include "child_display.hpp"
-#include "console_text.hpp"
+#include "tests/common/scripted_console.hpp"
+#include "tests/common/child_display.hpp"
+#include "tests/common/console_text.hpp"
 #include "dialogue/load_summary.hpp"
 #include "displays/dot_cloud_display.hpp"
-#include "series_fixture.hpp"
+#include "tests/common/series_fixture.hpp"
 
 namespace gralvo::testing {
 
@@ -214,16 +214,7 @@ inline std::string common_spline(const std::vector<ClassRow>& rows) {
 }
 
 inline std::string appearance_menu(bool several_classes, bool view3d) {
-  std::string m = "\n\n" + line("********** PLOT APPEARANCE MENU ***********") +
-                  line(" REPLOT              [0]   MAJOR ticks Y  [10] ") +
-                  line(" BACKGROUND color    [1]   MINOR ticks Y  [11]") +
-                  line(" FRAME color         [2]   MAJOR ticks Z  [12]") +
-                  line(" LINE color          [3]   MINOR ticks Z  [13]") +
-                  line(" TEXT color          [4]   Max. X         [14]") +
-                  line(" SYMBOL color        [5]   Min. X         [15]") +
-                  line(" LINE style          [6]   Max. Y         [16]") +
-                  line(" SYMBOL type         [7]   Min. Y         [17]") +
-                  line(" MAJOR ticks X       [8]   Max. Z         [18]") +
+  std::string m = kAppearanceMenuHead + line(" MAJOR ticks X       [8]   Max. Z         [18]") +
                   line(" MINOR ticks X       [9]   Min. Z         [19]") +
                   line(" <for 3d plot only>        ALTITUDE       [20]") +
                   line(" <for 3d plot only>        AZIMUTH        [21]") + line("             -PLOT OPTIONS MENU- ");

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,17 +27,11 @@
 #include <gtest/gtest.h>
 
 #include "displays/aligned_series_display.hpp"
-#include "../common/scratch.hpp"
-#include "series_fixture.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
+#include "tests/common/series_fixture.hpp"
 
 namespace gralvo::testing {
-
-inline std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A fresh scratch directory for one test, apart from every other test's (the
 // running test's name is part of it) and from every other run's.
