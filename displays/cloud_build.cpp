@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dialogue/load_summary.hpp"
+#include "model/bandwidth_rule.hpp"
 #include "records/console_dialogue.hpp"
 
 namespace gralvo {
@@ -140,7 +141,7 @@ void CloudBuild::bandwidths(AgeClassTable& table) {
     }
     float bw = 0.0f;
     if (jdt < 0) {
-      bw = (static_cast<float>(-jdt) / 100.0f) * rdata_.year_span(i);
+      bw = percent_bandwidth(jdt, rdata_.year_span(i));
       table.label[i - 1] = bandwidth_label(bw, Cutoff::percent);
     } else {
       bw = static_cast<float>(jdt);

@@ -90,7 +90,9 @@ PartitionOutcome RandomStream::parti(Records& io, Release release, int mxcl, int
     }
     n = mxcl;
   }
-  const int m = n - 1;  // inner boundaries
+  // The inner boundaries, one fewer than the classes. The most negative count
+  // is kept as it is: like the count above it, it ends the run in the sort.
+  const int m = n > std::numeric_limits<int>::min() ? n - 1 : n;
 
   // Inner boundaries come from ifirst..ilast-1, and 0 cannot be the smallest;
   // more of them than there are distinct values could never be drawn.

@@ -9,4 +9,9 @@ namespace gralvo {
 // negative jdt; jdt itself otherwise. Raising to 2 is the caller's.
 int bandwidth_from_rule(int jdt, int length);
 
+// The bandwidth (-jdt/100)*length of a negative rule, unrounded. The rule is
+// negated as a real number, so the most negative jdt gives the same bandwidth
+// as the one above it.
+float percent_bandwidth(int jdt, float length);
+
 }  // namespace gralvo

@@ -195,11 +195,23 @@ TEST(Ranki, SortsAndEndsTheRunOnABadCount) {
 }
 
 TEST(Parti, FewerThanTwoClassesEndTheRunInRanki) {
-  ScriptedConsole console("\n");
-  RandomStream stream;
-  std::vector<std::int32_t> ia(56);
-  console.expect_stop([&] { stream.parti(console.io, Release::gralvo25w, 51, 1, 10, 50, 1, ia.data(), 26); });
-  EXPECT_EQ(console.out().rfind("\n In Ranki n < 1.:     0\n", 0), 0u) << console.out();
+  // The sort is handed one value fewer than the count; the most negative
+  // count is handed itself, as the count above it is.
+  struct Case {
+    int n;
+    const char* message;
+  };
+  for (const Case& c : {Case{1, "\n In Ranki n < 1.:     0\n"}, Case{-5, "\n In Ranki n < 1.:    -6\n"},
+                        Case{INT_MIN + 1, "\n In Ranki n < 1.: *****\n"},
+                        Case{INT_MIN, "\n In Ranki n < 1.: *****\n"}}) {
+    ScriptedConsole console("\n");
+    RandomStream stream;
+    std::vector<std::int32_t> ia(56);
+    const RunEnd end = console.expect_stop(
+        [&] { stream.parti(console.io, Release::gralvo25w, 51, c.n, 10, 50, 1, ia.data(), 26); });
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(console.out(), std::string(c.message) + "\n             Hit RETURN to Terminate Program ") << c.n;
+  }
 }
 
 }  // namespace
