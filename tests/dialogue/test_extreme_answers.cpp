@@ -48,14 +48,14 @@ struct Outcome {
 };
 
 Outcome run_with(const ExtremeCase& c, const std::string& answer) {
-  const fs::path dir = scratch_directory(std::string("extreme_") + c.name + answer);
+  const fs::path dir = fresh_scratch(std::string("extreme_") + c.name + answer);
   copy_example("gp.raw", dir);
   copy_example("gp.pith", dir);
   std::string input = c.script;
   input.replace(input.find('@'), 1, answer);
   Outcome outcome{run_program(c.program, dir, input), {}};
   for (const auto& entry : fs::directory_iterator(dir)) {
-    outcome.files[entry.path().filename().string()] = read_file(entry.path());
+    outcome.files[entry.path().filename().string()] = file_text(entry.path());
   }
   return outcome;
 }
