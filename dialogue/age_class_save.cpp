@@ -87,9 +87,10 @@ void write_index_curves(Records& io, AgeClassPlanes& rdata, const AgeClassTable&
   }
 }
 
-}  // namespace
-
-void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, int normalized) {
+// The SAVE Data Options menu, the normalised saves only once there is
+// something normalised, and the rule above it when `rule` is set. Returns the
+// selection read.
+int ask_selection(Records& io, bool rule, bool normalized) {
   static const Layout kRule("(/13x,'____________________________________________')");
   static const Layout kTitle("(/13x,'************* SAVE Data Options ************')");
   static const Layout kOption1("(13x,'Age Class Clouds                 - Column [1]')");
@@ -103,49 +104,99 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
   static const Layout kPrompt("(/13x,'Enter Selection : ',$)");
   static const Layout kSelection("(i1)");
 
+  if (rule) io.write(kConsole, kRule, {});
+  write_lines(io, {&kTitle, &kOption1, &kOption2, &kOption3, &kOption4});
+  if (normalized) write_lines(io, {&kOption5, &kOption6});
+  write_lines(io, {&kOption7, &kStars, &kPrompt});
+  int selection = 0;
+  io.read(kConsole, kSelection, {In(selection)});
+  return selection;
+}
+
+// A normalised save chosen before the normalisation: the notice, then true
+// when the answer is R (back to the main menu).
+bool back_from_notice(Records& io) {
   static const Layout kNotice1("(/13x,'Before you may select this option you must first')");
   static const Layout kNotice2("(13x,'Normalize your cloud spline fits.  ')");
   static const Layout kNotice3("(/13x,'Enter [R] to RETURN to the main menue.')");
   static const Layout kNotice4("(13x,'Hit any other key to save data.')");
-  static const Layout kInvalid6("(/13x,'You must enter a [1]-[6] or [7 to RETURN to Main Menu] ')");
-  static const Layout kInvalid4("(/13x,'You must enter a [1]-[4] or [7 to RETURN to Main Menu] ')");
+  write_lines(io, {&kNotice1, &kNotice2, &kNotice3, &kNotice4});
+  std::string answer;
+  io.read_list(kConsole, {In::text(answer, 1)});
+  return answer == "R" || answer == "r";
+}
 
+// Save 4: the spline statistics of every class.
+void write_statistics(Records& io, int unit, const AgeClassTable& table) {
+  static const Layout kStatsClass("(/1x,'Age class ',i4,' Start= ',i4,'Stop= ',i4)");
+  static const Layout kStatsHeader("(1x,'   bw      df      gcv     msr     MSE     EV      msw     nps')");
+  static const Layout kStatsValues("(1x,2i8,5f8.3,i8)");
+  for (int c = 1; c <= table.nclass; ++c) {
+    const auto& s = table.splstats[static_cast<std::size_t>(c - 1)];
+    io.write(unit, kStatsClass,
+             {c, table.start[static_cast<std::size_t>(c - 1)], table.stop[static_cast<std::size_t>(c - 1)]});
+    io.write(unit, kStatsHeader, {});
+    io.write(unit, kStatsValues, {nint_item(s[0]), nint_item(s[1]), s[2], s[3], s[4], s[5], s[6], nint_item(s[7])});
+  }
+}
+
+// Writes save `selection` (1..6) to `unit`, open already; returns the console
+// line that says what was saved.
+const Layout& write_save(Records& io, int unit, int selection, AgeClassPlanes& rdata, const AgeClassTable& table,
+                         bool earlier) {
   static const Layout kCloudTitle("(1x,'Raw Age Class Clouds  ------')");
   static const Layout kCloudsSaved("(/13x,'Raw Age Class Clouds saved to file.')");
   static const Layout kSplinesSaved("(/13x,'Compressed Age Class Splines <COL. FORMAT> saved to file.')");
   static const Layout kIndexTitle("(1x,'Compressed Age Class Splines ------')");
   static const Layout kIndexSaved("(/13x,'Compressed Age Class Splines <INDX FORMAT> saved to file.')");
-  static const Layout kStatsClass("(/1x,'Age class ',i4,' Start= ',i4,'Stop= ',i4)");
-  static const Layout kStatsHeader("(1x,'   bw      df      gcv     msr     MSE     EV      msw     nps')");
-  static const Layout kStatsValues("(1x,2i8,5f8.3,i8)");
   static const Layout kStatsSaved("(/13x,'Spline Statistics saved to file.')");
   static const Layout kNormalTitle("(1x,'Normailzed Age Class Splines ------')");
   static const Layout kNormalColumnsSaved("(13x,'Normailzed Age Class Splines <COL.FORMAT> saved to file.')");
   static const Layout kNormalIndexSaved("(/13x,'Normailzed Age Class Splines <INDEX FORMAT> saved to file.')");
 
-  const bool earlier = is_gralvo24(release);
-  const int unit = earlier ? kAgeClassSaveUnit24 : kAgeClassSaveUnit;
-  const Column cloud_years{rdata.cloud_year, table.ndots};
-  const Column cloud_values{rdata.cloud_value, table.ndots};
   const Column curve_years{rdata.curve_year, table.ncomp};
   const Column curve_values{rdata.curve_value, table.ncomp};
+  switch (selection) {
+    case 1:
+      write_column_save(io, unit, &kCloudTitle, table, table.maxdots, Column{rdata.cloud_year, table.ndots},
+                        YearForm::truncated, Column{rdata.cloud_value, table.ndots});
+      return kCloudsSaved;
+    case 2:
+      write_column_save(io, unit, nullptr, table, table.maxcomp, curve_years, YearForm::truncated, curve_values);
+      return kSplinesSaved;
+    case 3:
+      io.write(unit, kIndexTitle, {});
+      write_index_curves(io, rdata, table, unit, "CLD", !earlier);
+      return kIndexSaved;
+    case 4:
+      write_statistics(io, unit, table);
+      return kStatsSaved;
+    case 5:
+      write_column_save(io, unit, &kNormalTitle, table, table.maxcomp, curve_years, YearForm::rounded, curve_values);
+      return kNormalColumnsSaved;
+    default:
+      io.write(unit, kNormalTitle, {});
+      write_index_curves(io, rdata, table, unit, "NOR", false);
+      return kNormalIndexSaved;
+  }
+}
+
+}  // namespace
+
+void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, int normalized) {
+  static const Layout kInvalid6("(/13x,'You must enter a [1]-[6] or [7 to RETURN to Main Menu] ')");
+  static const Layout kInvalid4("(/13x,'You must enter a [1]-[4] or [7 to RETURN to Main Menu] ')");
+
+  const bool earlier = is_gralvo24(release);
+  const int unit = earlier ? kAgeClassSaveUnit24 : kAgeClassSaveUnit;
 
   bool rule = true;  // the earlier release leaves the first menu line out after most saves
   for (;;) {
-    if (rule) io.write(kConsole, kRule, {});
-    write_lines(io, {&kTitle, &kOption1, &kOption2, &kOption3, &kOption4});
-    if (normalized != 0) write_lines(io, {&kOption5, &kOption6});
-    write_lines(io, {&kOption7, &kStars, &kPrompt});
-    int selection = 0;
-    io.read(kConsole, kSelection, {In(selection)});
-
+    const int selection = ask_selection(io, rule, normalized != 0);
     rule = true;
     if (selection == 7) return;
     if ((selection == 5 || selection == 6) && normalized == 0) {
-      write_lines(io, {&kNotice1, &kNotice2, &kNotice3, &kNotice4});
-      std::string answer;
-      io.read_list(kConsole, {In::text(answer, 1)});
-      if (answer == "R" || answer == "r") return;
+      if (back_from_notice(io)) return;
       continue;
     }
     if (selection < 1 || selection > 6) {
@@ -159,45 +210,8 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
     }
 
     io.open_unnamed(unit, OpenOptions{});
-    const Layout* saved = nullptr;
-    switch (selection) {
-      case 1:
-        write_column_save(io, unit, &kCloudTitle, table, table.maxdots, cloud_years, YearForm::truncated,
-                          cloud_values);
-        saved = &kCloudsSaved;
-        break;
-      case 2:
-        write_column_save(io, unit, nullptr, table, table.maxcomp, curve_years, YearForm::truncated, curve_values);
-        saved = &kSplinesSaved;
-        break;
-      case 3:
-        io.write(unit, kIndexTitle, {});
-        write_index_curves(io, rdata, table, unit, "CLD", !earlier);
-        saved = &kIndexSaved;
-        break;
-      case 4:
-        for (int c = 1; c <= table.nclass; ++c) {
-          const auto& s = table.splstats[static_cast<std::size_t>(c - 1)];
-          io.write(unit, kStatsClass,
-                   {c, table.start[static_cast<std::size_t>(c - 1)], table.stop[static_cast<std::size_t>(c - 1)]});
-          io.write(unit, kStatsHeader, {});
-          io.write(unit, kStatsValues,
-                   {nint_item(s[0]), nint_item(s[1]), s[2], s[3], s[4], s[5], s[6], nint_item(s[7])});
-        }
-        saved = &kStatsSaved;
-        break;
-      case 5:
-        write_column_save(io, unit, &kNormalTitle, table, table.maxcomp, curve_years, YearForm::rounded,
-                          curve_values);
-        saved = &kNormalColumnsSaved;
-        break;
-      default:
-        io.write(unit, kNormalTitle, {});
-        write_index_curves(io, rdata, table, unit, "NOR", false);
-        saved = &kNormalIndexSaved;
-        break;
-    }
-    io.write(kConsole, *saved, {});
+    const Layout& saved = write_save(io, unit, selection, rdata, table, earlier);
+    io.write(kConsole, saved, {});
     if (earlier) {
       rule = selection == 4;
     } else {

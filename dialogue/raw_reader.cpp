@@ -3,11 +3,11 @@
 
 #include <array>
 
+#include "model/series_store.hpp"
+
 namespace gralvo {
 
 namespace {
-
-constexpr int kMaxVal = 2100;
 
 // "Hit RETURN to Terminate program : " until an answer reads as an integer,
 // then the end of the run.
@@ -38,9 +38,9 @@ const Layout& RawReader::line_layout(int count) {
 
 void RawReader::readdec(Records& io, Release release, int mx, std::string& id, int& year, int& n, float* x,
                         int unit, int& mark, int& ieof, std::string& title, int iser, std::int32_t* raw) {
-  if (mx != kMaxVal) {
+  if (mx != kMaxRings) {  // x and raw are the caller's one-series arrays
     static const Layout kCapacity("(/13x,'In readdec maxval \xAD" " mx: ',2i10)");
-    io.write(kConsole, kCapacity, {kMaxVal, mx});
+    io.write(kConsole, kCapacity, {kMaxRings, mx});
     if (is_gralvo24(release)) {
       io.pause("This should not happen. Press RETURN to stop. Call the nearest programmer.");
       io.stop();
@@ -95,9 +95,9 @@ void RawReader::readdec(Records& io, Release release, int mx, std::string& id, i
     }
     for (int f = 0; f < count; ++f) {
       const std::int32_t v = field[f];
-      if (v == 999 || v == -9999) {
+      if (v == kHundredthsEndMark || v == kThousandthsEndMark) {
         mark = v;
-        const float divisor = v == 999 ? 100.0f : 1000.0f;
+        const auto divisor = static_cast<float>(end_mark_divisor(v));
         const int stored = n < mx ? n : mx;
         for (int j = 0; j < stored; ++j) x[j] /= divisor;
         return;

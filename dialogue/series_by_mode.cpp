@@ -5,12 +5,20 @@
 #include <optional>
 #include <vector>
 
+#include "model/series_store.hpp"
+
 namespace gralvo {
 
 namespace {
 
-constexpr int kFillerValue = 9990;   // an empty slot of the index layout
-constexpr int kEndMarker = -9999;    // closes a series in the decade layout
+constexpr int kFillerValue = 9990;  // an empty slot of the index layout
+constexpr int kAtFileEnd = -999;    // n (and counter) of a read that met the end of the file
+// Both layouts are written in thousandths; a read multiplies by the
+// reciprocals, in single precision.
+constexpr auto kThousandths = static_cast<float>(kThousandthsDivisor);
+constexpr float kPerThousandth = 1.0f / kThousandthsDivisor;
+constexpr float kPerHundredth = 1.0f / kHundredthsDivisor;
+constexpr float kHundredthsToThousandths = static_cast<float>(kHundredthsDivisor) / kThousandthsDivisor;
 constexpr float kLargestScaled = 9.98949f;
 constexpr int kMaxTextLines = 25;
 
@@ -60,7 +68,7 @@ void write_index(Records& io, const std::string& name, int year, int n, const fl
   int line_year = year;
   clear();
   for (int i = 0; i < n; ++i) {
-    value[static_cast<std::size_t>(slot - 1)] = nint_item(values[i] * 1000.0f * t);
+    value[static_cast<std::size_t>(slot - 1)] = nint_item(values[i] * kThousandths * t);
     count[static_cast<std::size_t>(slot - 1)] = own_counts ? counts[i] : 1;
     if (slot == 10) {
       flush(line_year);
@@ -90,7 +98,7 @@ void write_decades(Records& io, const std::string& name, int year, int n, const 
   };
   start();
   for (int i = 0; i < n; ++i) {
-    items.push_back(nint_item(values[i] * 1000.0f));
+    items.push_back(nint_item(values[i] * kThousandths));
     if (static_cast<int>(items.size()) - 2 == room) {
       io.write(unit, kLine, std::span<const Out>(items));
       line_year += room;
@@ -98,17 +106,83 @@ void write_decades(Records& io, const std::string& name, int year, int n, const 
       start();
     }
   }
-  items.emplace_back(kEndMarker);
+  items.emplace_back(kThousandthsEndMark);
   io.write(unit, kLine, std::span<const Out>(items));
 }
 
+// The values of the series being read, stored up to the caller's capacity.
+struct SeriesValues {
+  float* values;
+  int* counts;
+  int capacity;
+  bool keep_counts;  // counts receives the count of each value
+  int stored = 0;
+
+  void store(float v, int c) {
+    if (stored >= capacity) return;  // past the caller's array: passed over
+    values[stored] = v;
+    if (keep_counts) counts[stored] = c;
+    ++stored;
+  }
+};
+
+// One line of either layout read into its id, year, ten fields and (index
+// layout) their counts.
+class SeriesLine {
+ public:
+  explicit SeriesLine(bool index_layout) : index_layout_(index_layout) { items_.reserve(22); }
+
+  // False when the line does not read in the layout (a text line).
+  bool read(const std::string& line) {
+    static const Layout kDecadeLine("(a,t9,i4,10i6)");
+    static const Layout kIndexLine("(a,t7,i4,10(i4,i3))");
+    items_.clear();
+    items_.push_back(In::text(id, 8));
+    items_.push_back(In(year));
+    for (std::size_t k = 0; k < 10; ++k) {
+      items_.push_back(In(field[k]));
+      if (index_layout_) items_.push_back(In(count[k]));
+    }
+    const Layout& layout = index_layout_ ? kIndexLine : kDecadeLine;
+    return read_record(line, layout, std::span<const In>(items_), Branch::error) == ReadStatus::ok;
+  }
+
+  std::string id;
+  int year = 0;
+  std::array<int, 10> field{};
+  std::array<int, 10> count{};
+
+ private:
+  bool index_layout_;
+  std::vector<In> items_;
+};
+
+// Stores fields from..to (1..10) of a line; true when one of them ends the
+// series. The decade layout holds hundredths until its end mark says
+// thousandths; the index layout holds thousandths until a filler.
+bool take_fields(const SeriesLine& line, int from, int to, bool index_layout, SeriesValues& series) {
+  for (int k = from; k <= to; ++k) {
+    const int v = line.field[static_cast<std::size_t>(k - 1)];
+    if (index_layout) {
+      if (v >= kFillerValue) return true;
+      series.store(static_cast<float>(v) * kPerThousandth, line.count[static_cast<std::size_t>(k - 1)]);
+    } else {
+      if (v == kHundredthsEndMark) return true;
+      if (v == kThousandthsEndMark) {
+        for (int i = 0; i < series.stored; ++i) series.values[i] *= kHundredthsToThousandths;
+        return true;
+      }
+      series.store(static_cast<float>(v) * kPerHundredth, 0);
+    }
+  }
+  return false;
+}
+
 // The read modes. Returns when the series has ended, or at the end of the
-// file (n and counter -999).
+// file (n and counter kAtFileEnd).
 void read_series(Records& io, int capacity, std::string& name, int& year, int& n, float* values, int* counts,
                  int& counter, int unit, int print_unit, bool index_layout) {
   static const Layout kRecord("(a80)");
-  static const Layout kDecadeLine("(a,t9,i4,10i6)");
-  static const Layout kIndexLine("(a,t7,i4,10(i4,i3))");
   static const Layout kBlockTitle("(/t10,'title of data:  ',a/)");
   static const Layout kTextEcho("(/t10,'title of data: ',a/)");
   static const Layout kTextConsole("(/'title of data:'/a)");
@@ -116,49 +190,26 @@ void read_series(Records& io, int capacity, std::string& name, int& year, int& n
   n = 0;
   counter = std::max(counter, 0) + 1;
   const auto trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
-  const bool keep_counts = index_layout && counts != nullptr && trimmed != "******";
-
+  SeriesValues series{values, counts, capacity, index_layout && counts != nullptr && trimmed != "******"};
+  SeriesLine fields(index_layout);
   std::string line;
-  std::string id;
-  int line_year = 0;
-  std::array<int, 10> field{};
-  std::array<int, 10> field_count{};
-  std::vector<In> items;
-  items.reserve(22);
-
-  int stored = 0;
   int text_lines = 0;
   bool started = false;
-  const auto store = [&](float v, int c) {
-    if (stored >= capacity) return;  // past the caller's array: passed over
-    values[stored] = v;
-    if (keep_counts) counts[stored] = c;
-    ++stored;
-  };
 
   for (;;) {
     if (io.read(unit, kRecord, {In::text(line, 80)}, Branch::both) != ReadStatus::ok) {
-      n = -999;
-      counter = -999;
+      n = kAtFileEnd;
+      counter = kAtFileEnd;
       return;
     }
-    if (stored == 0 && line.size() >= 80 && line[79] == '#') {
+    if (series.stored == 0 && line.size() >= 80 && line[79] == '#') {
       io.backspace(unit);
       datar(io, line, n, std::span<float>(values, static_cast<std::size_t>(std::max(capacity, 0))), year, unit);
       name = line.substr(0, 8);
       if (print_unit > 0) io.write(print_unit, kBlockTitle, {std::string_view(line)});
       return;
     }
-
-    items.clear();
-    items.push_back(In::text(id, 8));
-    items.push_back(In(line_year));
-    for (std::size_t k = 0; k < 10; ++k) {
-      items.push_back(In(field[k]));
-      if (index_layout) items.push_back(In(field_count[k]));
-    }
-    const Layout& layout = index_layout ? kIndexLine : kDecadeLine;
-    if (read_record(line, layout, std::span<const In>(items), Branch::error) != ReadStatus::ok) {
+    if (!fields.read(line)) {
       if (++text_lines > kMaxTextLines) io.stop("sbr trrw:  over 25 text lines");
       if (print_unit > 0) io.write(print_unit, kTextEcho, {std::string_view(line)});
       io.write(kConsole, kTextConsole, {std::string_view(line)});
@@ -169,34 +220,17 @@ void read_series(Records& io, int capacity, std::string& name, int& year, int& n
     int to = 10;
     if (!started) {
       started = true;
-      name = id;
-      year = line_year;
+      name = fields.id;
+      year = fields.year;
       if (index_layout) {
-        from = first_slot(line_year);
+        from = first_slot(fields.year);
       } else {
-        to = 11 - first_slot(line_year);
+        to = 11 - first_slot(fields.year);
       }
     }
-    for (int k = from; k <= to; ++k) {
-      const int v = field[static_cast<std::size_t>(k - 1)];
-      if (index_layout) {
-        if (v >= kFillerValue) {
-          n = stored;
-          return;
-        }
-        store(static_cast<float>(v) * 0.001f, field_count[static_cast<std::size_t>(k - 1)]);
-      } else {
-        if (v == 999) {
-          n = stored;
-          return;
-        }
-        if (v == kEndMarker) {
-          for (int i = 0; i < stored; ++i) values[i] *= 0.1f;
-          n = stored;
-          return;
-        }
-        store(static_cast<float>(v) * 0.01f, 0);
-      }
+    if (take_fields(fields, from, to, index_layout, series)) {
+      n = series.stored;
+      return;
     }
   }
 }
@@ -229,7 +263,7 @@ void datar(Records& io, std::string& title, int& n, std::span<float> values, int
   int first = 0;
   for (;;) {
     if (io.read(unit, kRecord, {In::text(line, 80)}, Branch::both) != ReadStatus::ok) {
-      n = -999;
+      n = kAtFileEnd;
       return;
     }
     if (line.compare(0, 3, "n  ") != 0) title.replace(0, title_length, line, 0, title_length);

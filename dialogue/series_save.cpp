@@ -25,11 +25,13 @@ void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit,
   // holds a full series of kMaxRings values and its marker.
   std::array<int, kMaxRings + 1> entry{};
   n = std::clamp(n, 0, kMaxRings);
-  const float scale = mark == -9999 ? 1000.0f : 100.0f;
+  const auto scale = static_cast<float>(mark == kThousandthsEndMark ? kThousandthsDivisor : kHundredthsDivisor);
   for (int i = 0; i < n; ++i) {
     const float units = x[i] * scale;
     entry[i] = static_cast<int>(std::lround(units));
-    if (entry[i] == 999) entry[i] = 998;  // 999 would read back as the end marker
+    // An entry of kHundredthsEndMark would read back as the end of the
+    // series; it is written one lower.
+    if (entry[i] == kHundredthsEndMark) entry[i] = kHundredthsEndMark - 1;
   }
   entry[n] = mark;
   const int total = n + 1;
@@ -84,7 +86,7 @@ void write_decade_file(Records& io, const SeriesStore& store, const LoadState& s
     const SeriesRecord& r = store.record(k);
     const int n = std::clamp(r.ring_count, 0, kMaxRings);
     for (int j = 0; j < n; ++j) work[j] = store.value(k, r.first_index + j);
-    const int mark = r.unit_divisor == 100 ? 999 : -9999;
+    const int mark = r.unit_divisor == kHundredthsDivisor ? kHundredthsEndMark : kThousandthsEndMark;
     writeinc(io, kMaxRings, work, r.field(save_mode), kSeriesSaveUnit, state.series_ids[k], r.ring_count, mark);
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fitting/spline_core.hpp"
+#include "model/series_store.hpp"
 #include "records/records.hpp"
 #include "records/release.hpp"
 
@@ -18,7 +19,9 @@ namespace gralvo {
 // the next, and no call allocates memory.
 class UnitSpline {
  public:
-  static constexpr int kMaxValues = 2100;  // nmax
+  // nmax: the fit takes one series of rings, or a curve over the cambial
+  // ages of the series, so its capacity is the ring capacity.
+  static constexpr int kMaxValues = kMaxRings;
 
   UnitSpline();
   UnitSpline(const UnitSpline&) = delete;

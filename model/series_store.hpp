@@ -3,7 +3,7 @@
 // the main program for the whole run and handed down by reference.
 //
 // Indexing follows the program's own numbering: series k = 1..kMaxSeries,
-// value positions 1..kMaxValues.
+// value positions 1..kMaxStoredValues.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,28 @@
 
 namespace gralvo {
 
+// The fixed capacities of a run: the series of a file, the rings of one
+// series (also the calendar years and cambial ages 1..kMaxRings that the
+// depth tables count, and the length of every one-series work array), and
+// the values of all series together in the value store.
 inline constexpr int kMaxSeries = 22000;
 inline constexpr int kMaxRings = 2100;
-inline constexpr int kMaxValues = 4620000;
+inline constexpr int kMaxStoredValues = 4620000;
+
+// The decade layout of a ring-width file closes every series with an end mark
+// that also names the unit of its values: kHundredthsEndMark after values in
+// hundredths of a millimetre, kThousandthsEndMark after thousandths. A stored
+// series keeps the matching divisor as its unit_divisor.
+inline constexpr int kHundredthsEndMark = 999;
+inline constexpr int kThousandthsEndMark = -9999;
+inline constexpr int kHundredthsDivisor = 100;
+inline constexpr int kThousandthsDivisor = 1000;
+
+// The divisor a series closed by `mark` is read with (any mark other than
+// kHundredthsEndMark counts as thousandths).
+constexpr int end_mark_divisor(int mark) {
+  return mark == kHundredthsEndMark ? kHundredthsDivisor : kThousandthsDivisor;
+}
 
 struct SeriesRecord {
   std::int32_t first_index = 0;
@@ -42,7 +61,7 @@ struct SeriesRecord {
 class SeriesStore {
  public:
   explicit SeriesStore(Release release)
-      : narrow_(is_gralvo24(release)), records_(kMaxSeries + 1), values_(kMaxValues + 1) {}
+      : narrow_(is_gralvo24(release)), records_(kMaxSeries + 1), values_(kMaxStoredValues + 1) {}
 
   SeriesRecord& record(int k) { return records_[k]; }
   const SeriesRecord& record(int k) const { return records_[k]; }

@@ -66,7 +66,7 @@ class MainProgram {
     std::string id = std::string(8, ' ');
     int year = 0;
     int n = 0;
-    int mark = 0;  // end marker: 999 or -9999
+    int mark = 0;  // end mark: kHundredthsEndMark or kThousandthsEndMark
     // The integers as read, ring j at element j-1.
     std::vector<std::int32_t> values = std::vector<std::int32_t>(kMaxRings);
   };
@@ -248,8 +248,8 @@ void MainProgram::check_capacities(int k, int n, std::int64_t value_total) {
   static const Layout kAllowedWide("(13x,'the maximum allowed. ',i10,' Program Terminating...')");
   if (k > kMaxSeries) load_stop(kRadii, {k}, kAllowed, {kMaxSeries});
   if (n > kMaxRings) load_stop(kLength, {k, n}, kAllowed, {kMaxRings});
-  if (value_total > kMaxValues) {
-    load_stop(kMeasurements, {static_cast<int>(value_total)}, kAllowedWide, {kMaxValues});
+  if (value_total > kMaxStoredValues) {
+    load_stop(kMeasurements, {static_cast<int>(value_total)}, kAllowedWide, {kMaxStoredValues});
   }
 }
 
@@ -277,7 +277,7 @@ int MainProgram::store_series(int k, const RawSeries& series, int first_index) {
   r.ring_count = n;
   r.first_year = series.year;
   r.last_index = r.first_index + n - 1;
-  r.unit_divisor = series.mark == 999 ? 100 : 1000;
+  r.unit_divisor = end_mark_divisor(series.mark);
   st_.series_ids[k] = series.id;
   if (st_.ivar == kSplineValues) spline_.fit_series(io_, release_, st_, k, n);
 

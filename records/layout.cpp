@@ -104,31 +104,49 @@ class Parser {
     }
   }
 
+  // One item of a group: an optional repeat count, then what it counts.
   Node parse_item(int depth) {
-    Node n;
     std::int64_t count = 0;
     const bool counted = number(count, kMaxCount, "repeat count");
     if (counted && count == 0) fail("zero repeat count");
     if (at_end()) fail("closing parenthesis missing");
-    const char c = peek();
-    auto no_count = [&] {
-      if (counted) fail(std::string("a count cannot stand before ") + s_[i_]);
-    };
-    switch (c) {
+    const std::int64_t repeat = counted ? count : 1;
+    Node n;
+    switch (peek()) {
       case '(':
         ++i_;
         n.type = Node::Type::group;
-        n.repeat = counted ? count : 1;
+        n.repeat = repeat;
         parse_group(n, depth + 1);
         return n;
       case 'x':
         ++i_;
         n.type = Node::Type::skip;
-        n.width = counted ? static_cast<int>(count) : 1;
+        n.width = static_cast<int>(repeat);
+        return n;
+      case '/':
+        ++i_;
+        n.type = Node::Type::slash;
+        n.repeat = repeat;
         return n;
       case '\'':
+      case '"':
+      case '$':
+      case ':':
+      case 't':
+        if (counted) fail(std::string("a count cannot stand before ") + s_[i_]);
+        return uncounted_item();
+      default:
+        return data_item(repeat);
+    }
+  }
+
+  // A quoted text, $, : or a tab, none of which takes a count.
+  Node uncounted_item() {
+    Node n;
+    switch (peek()) {
+      case '\'':
       case '"': {
-        no_count();
         n.type = Node::Type::text;
         const char quote = s_[i_];
         i_ = scan_quoted(s_, i_ + 1, quote, n.text);
@@ -138,39 +156,41 @@ class Parser {
         }
         return n;
       }
-      case '/':
-        ++i_;
-        n.type = Node::Type::slash;
-        n.repeat = counted ? count : 1;
-        return n;
       case '$':
-        no_count();
         ++i_;
         n.type = Node::Type::dollar;
         return n;
       case ':':
-        no_count();
         ++i_;
         n.type = Node::Type::colon;
         return n;
-      case 't': {
-        no_count();
-        ++i_;
-        n.type = Node::Type::tab;
-        if (peek() == 'l' || peek() == 'r') {
-          n.type = peek() == 'l' ? Node::Type::tab_left : Node::Type::tab_right;
-          ++i_;
-        }
-        std::int64_t col = 0;
-        if (!number(col, kMaxWidth, "column")) fail("column missing after T");
-        if (col == 0 && n.type == Node::Type::tab) fail("column 0 for T");
-        n.width = static_cast<int>(col);
-        return n;
-      }
       default:
-        break;
+        return tab_item();
     }
-    n.repeat = counted ? count : 1;
+  }
+
+  // Tn, TLn or TRn.
+  Node tab_item() {
+    Node n;
+    ++i_;
+    n.type = Node::Type::tab;
+    if (peek() == 'l' || peek() == 'r') {
+      n.type = peek() == 'l' ? Node::Type::tab_left : Node::Type::tab_right;
+      ++i_;
+    }
+    std::int64_t col = 0;
+    if (!number(col, kMaxWidth, "column")) fail("column missing after T");
+    if (col == 0 && n.type == Node::Type::tab) fail("column 0 for T");
+    n.width = static_cast<int>(col);
+    return n;
+  }
+
+  // An edit descriptor that takes or gives a value: I, F, D, E, A or L with
+  // its width and digits.
+  Node data_item(std::int64_t repeat) {
+    Node n;
+    n.repeat = repeat;
+    const char c = peek();
     ++i_;
     switch (c) {
       case 'i':
