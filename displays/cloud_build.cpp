@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "dialogue/load_summary.hpp"
+#include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 
 namespace gralvo {
