@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fitting/spline_core.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 
