@@ -12,9 +12,9 @@
 
 #include "model/age_class_table.hpp"
 #include "model/rdata.hpp"
+#include "model/release.hpp"
 #include "model/units.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -19,7 +19,6 @@ void aboutit(SeriesStore& store, LoadState& s) {
   s.iyrlast = s.agemax = s.lenmax = -9999;
   s.iyrfirst = s.agemin = s.lenmin = 3000;
   s.depthage = s.depthyear = s.max_age_depth3 = 0;
-  s.one_a = s.one_b = 1;
 
   for (int k = 1; k <= s.series_count; ++k) {
     SeriesRecord& r = store.record(k);

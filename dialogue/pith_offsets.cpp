@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "dialogue/load_summary.hpp"
+#include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 
 namespace gralvo {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "model/load_state.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "model/units.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

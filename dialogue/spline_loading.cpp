@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogue/load_summary.hpp"
 #include "dialogue/pith_offsets.hpp"
+#include "model/units.hpp"
 
 namespace gralvo {
 

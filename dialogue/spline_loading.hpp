@@ -5,8 +5,8 @@
 #include "fitting/unit_spline.hpp"
 #include "model/bandwidth_rule.hpp"
 #include "model/load_state.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -10,9 +10,9 @@
 #include "displays/plot_style.hpp"
 #include "model/load_state.hpp"
 #include "model/modes.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

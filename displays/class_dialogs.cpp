@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "dialogue/load_summary.hpp"
 #include "displays/plot_style.hpp"
+#include "model/units.hpp"
 
 namespace gralvo {
 

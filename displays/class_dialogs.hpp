@@ -8,8 +8,8 @@
 
 #include "fitting/partition.hpp"
 #include "model/age_class_table.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

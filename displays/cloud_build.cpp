@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "dialogue/load_summary.hpp"
 #include "model/bandwidth_rule.hpp"
+#include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 
 namespace gralvo {

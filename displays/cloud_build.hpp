@@ -12,9 +12,9 @@
 #include "model/age_class_table.hpp"
 #include "model/modes.hpp"
 #include "model/rdata.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 #include "records/zero_block.hpp"
 
 namespace gralvo {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "displays/plot_style.hpp"
-#include "records/release.hpp"
+#include "model/release.hpp"
 
 namespace gralvo {
 

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "dialogue/age_class_save.hpp"
-#include "dialogue/load_summary.hpp"
 #include "displays/normalisation.hpp"
 #include "displays/plot_limits.hpp"
 #include "records/console_dialogue.hpp"

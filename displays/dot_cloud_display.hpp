@@ -23,9 +23,9 @@
 #include "model/age_class_table.hpp"
 #include "model/load_state.hpp"
 #include "model/rdata.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/load_summary.hpp"
 #include "displays/plot_style.hpp"
 #include "fitting/vector_stats.hpp"
+#include "model/units.hpp"
 
 namespace gralvo {
 

@@ -12,8 +12,8 @@
 
 #include "model/age_class_table.hpp"
 #include "model/rdata.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -13,8 +13,8 @@
 
 #include "model/age_class_table.hpp"
 #include "model/modes.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "dialogue/age_class_save.hpp"
-#include "dialogue/load_summary.hpp"
 #include "displays/cloud_build.hpp"
+#include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 
 namespace gralvo {

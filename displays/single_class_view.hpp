@@ -17,8 +17,8 @@
 #include "displays/plot_style.hpp"
 #include "model/age_class_table.hpp"
 #include "model/rdata.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

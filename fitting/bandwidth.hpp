@@ -7,8 +7,8 @@
 // bandwidth taken to p and back comes out as the same single-precision value.
 #pragma once
 
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -19,8 +19,8 @@
 #include <cstdint>
 
 #include "model/rdata.hpp"
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 #include "records/zero_block.hpp"
 
 namespace gralvo {

@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

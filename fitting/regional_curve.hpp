@@ -18,9 +18,9 @@
 
 #include "fitting/unit_spline.hpp"
 #include "model/load_state.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

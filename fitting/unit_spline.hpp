@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fitting/spline_core.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -2,8 +2,8 @@
 // single-precision values, in any combination.
 #pragma once
 
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

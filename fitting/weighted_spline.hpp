@@ -26,8 +26,8 @@
 // units of their mean.
 #pragma once
 
+#include "model/release.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

@@ -42,7 +42,6 @@ struct LoadState {
   float ymin = 0.0f, ymax = 0.0f;
   std::int32_t lenmin = 0, lenmax = 0;
   std::int32_t depthage = 0, depthyear = 0;
-  std::int32_t one_a = 1, one_b = 1;
   std::int32_t max_age_depth3 = 0;
 
   // Regional growth curve: element j-1 for cambial age agemin + j - 1.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "records/release.hpp"
+#include "model/release.hpp"
 #include "records/zero_block.hpp"
 
 namespace gralvo {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "records/release.hpp"
+#include "model/release.hpp"
 
 namespace gralvo {
 

@@ -8,9 +8,9 @@
 
 #include "fitting/regional_curve.hpp"
 #include "model/load_state.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
-#include "records/release.hpp"
 
 namespace gralvo {
 

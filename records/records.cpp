@@ -551,7 +551,10 @@ void Records::open(int unit, std::string_view name, const OpenOptions& options) 
 }
 
 void Records::open_unnamed(int unit, const OpenOptions& options) {
-  std::fprintf(out_, "Enter file name for OPEN on UNIT %d: ", unit);
+  // The record service's own question, not a record of the program: it goes
+  // straight to the console and leaves the console's open record as it was.
+  static const Layout kAskName("('Enter file name for OPEN on UNIT ',a,': ',$)");
+  put_record(out_, format_record(kAskName, {std::to_string(unit)}), false);
   flush_complete_records();
   std::string name;
   if (!read_line(in_, name)) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/load_state.hpp"
+#include "model/release.hpp"
 #include "model/series_store.hpp"
-#include "records/release.hpp"
 
 namespace gralvo::testing {
 
