@@ -7,6 +7,7 @@
 #include <span>
 
 #include "dialogue/series_save.hpp"
+#include "displays/plot_limits.hpp"
 #include "records/console_dialogue.hpp"
 
 namespace gralvo {
@@ -56,6 +57,10 @@ AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyr
   s.y_max = rounded_max;
   s.x_ticks = x_tick_pair(s.x_span);
   s.y_ticks = y_tick_pair(rounded_max);
+  // Values far above the table's spans (RCS indices of 1e5 and more) would
+  // give PLplot a spacing it refuses: it chooses the spacing there.
+  s.x_ticks.major = drawable_spacing(s.x_ticks.major, s.x_min, s.x_max);
+  s.y_ticks.major = drawable_spacing(s.y_ticks.major, s.y_min, s.y_max);
   return s;
 }
 
@@ -126,7 +131,9 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
     const int n = within_work((by_year ? state.iyrlast : state.agemax) - first + 1);
     const auto& depth = by_year ? state.depth_by_year : state.depth_by_age;
     const float depth_max = static_cast<float>((by_year ? state.depthyear : state.depthage) + 1);
-    const TickPair depth_ticks = depth_tick_pair(depth_max);
+    // Never a spacing PLplot refuses, however deep the sample.
+    TickPair depth_ticks = depth_tick_pair(depth_max);
+    depth_ticks.major = drawable_spacing(depth_ticks.major, 0.0f, depth_max);
     int points = 0;
     for (int j = 0; j < n; ++j) {
       const int at = first + j;

@@ -40,6 +40,8 @@ TickPair depth_tick_pair(float depth_max);
 // kByCambialAge: x from 0 to the decade above agemax; kByCalendarYear: x from
 // iyrfirst + MOD(iyrfirst, 10) - 10 to the decade above iyrlast. The value
 // axis starts at 0, or at ymin - 0.1 for RCS indices (ivar kRcsIndices).
+// The tick pairs are the tables' above; a major spacing PLplot would refuse
+// for its axis is 0 instead (PLplot chooses).
 AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyrlast, float ymin,
                        float rounded_max);
 

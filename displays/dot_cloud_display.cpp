@@ -258,10 +258,15 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
 
 // The 3-D view's x and z ranges come from the data and need some width:
 // classes whose curves all hold one and the same value give a z range of
-// none, which is widened by one unit on each side.
+// none, which is widened by one unit on each side. Over the final ranges a
+// spacing PLplot would refuse (values far beyond the tables' spans) is left
+// to PLplot; every other one stays.
 void DotCloudDisplay::frame_flat_data() {
   widen_flat_range(style_.x_min, style_.x_max);
   widen_flat_range(style_.z_min, style_.z_max);
+  style_.x_major = drawable_spacing(style_.x_major, style_.x_min, style_.x_max);
+  style_.y_major = drawable_spacing(style_.y_major, style_.y_min, style_.y_max);
+  style_.z_major = drawable_spacing(style_.z_major, style_.z_min, style_.z_max);
 }
 
 DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout& prompt, bool altitude) {
@@ -307,11 +312,12 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
   style_.z_max = style_.y_max;
   style_.z_min = -style_.y_max;
   style_.y_min = -style_.y_max;
+  // A spacing typed for the former ranges can be far too fine for these, or
+  // give them too many ticks with the minor counts typed: PLplot then chooses
+  // the spacing itself (and any count up to 9999 fits its choice).
   frame_flat_data();
-  // A spacing typed for the former ranges can be far too fine for these:
-  // PLplot then chooses the spacing itself.
-  if (!tick_spacing_accepted(style_.y_major, style_.y_min, style_.y_max)) style_.y_major = 0.0f;
-  if (!tick_spacing_accepted(style_.z_major, style_.z_min, style_.z_max)) style_.z_major = 0.0f;
+  if (!tick_count_accepted(style_.y_major, style_.y_minor, style_.y_min, style_.y_max)) style_.y_major = 0.0f;
+  if (!tick_count_accepted(style_.z_major, style_.z_minor, style_.z_min, style_.z_max)) style_.z_major = 0.0f;
   if (istat == 1) {
     if (is_gralvo24(release_)) {
       io_.write(kConsole, kNone24, {});

@@ -32,16 +32,18 @@ const Layout& to_prompt() {
 }
 
 // The warning for an answer PLplot would refuse, or none for an answer it takes.
-using Refusal = std::function<const Layout*(float answer)>;
+template <typename T>
+using Refusal = std::function<const Layout*(T answer)>;
 
-// Codes 8-19: "Change ... from: <current>", then "to > " and the new value.
-// An answer `refused` names is not stored: its warning is written and the
-// question comes again.
-void change_real(Records& io, const Layout& heading, float& field, const Refusal& refused = {}) {
+// Codes 8-19: "Change ... from: <current>", then "to > " and the new value
+// read by `read`. An answer `refused` names is not stored: its warning is
+// written and the question comes again.
+template <typename T, typename Read>
+void change_setting(Records& io, const Layout& heading, T& field, Read read, const Refusal<T>& refused) {
   for (;;) {
     io.write(kConsole, heading, {field});
     io.write(kConsole, to_prompt(), {});
-    const float answer = read_list_real(io);
+    const T answer = read();
     const Layout* warning = refused ? refused(answer) : nullptr;
     if (!warning) {
       field = answer;
@@ -51,25 +53,41 @@ void change_real(Records& io, const Layout& heading, float& field, const Refusal
   }
 }
 
-// A major tick spacing for the axis from `end1` to `end2`.
-const Layout* tick_refusal(float spacing, float end1, float end2) {
-  static const Layout kTooSmall("(/13x,'The tick spacing is too small for this axis.')");
-  return tick_spacing_accepted(spacing, end1, end2) ? nullptr : &kTooSmall;
+void change_real(Records& io, const Layout& heading, float& field, const Refusal<float>& refused = {}) {
+  change_setting<float>(io, heading, field, [&io] { return read_list_real(io); }, refused);
 }
 
-// New axis ends for an axis with the major tick spacing `spacing`. An axis
-// that also frames the 3-D view of the dot clouds needs some width.
-const Layout* range_refusal(float end1, float end2, float spacing, bool framing_3d) {
+// Minor tick counts: the X count is read list-directed, the Y and Z counts "(i4)".
+void change_count(Records& io, const Layout& heading, int& field, bool list_directed,
+                  const Refusal<int>& refused = {}) {
+  change_setting<int>(
+      io, heading, field, [&io, list_directed] { return list_directed ? read_list_int(io) : read_i4(io); },
+      refused);
+}
+
+// An axis with the major spacing `spacing` and `minor` minor intervals.
+const Layout* count_refusal(float spacing, int minor, float end1, float end2) {
+  static const Layout kTooMany("(/13x,'That gives this axis too many ticks to draw.')");
+  return tick_count_accepted(spacing, minor, end1, end2) ? nullptr : &kTooMany;
+}
+
+// A major tick spacing for the axis from `end1` to `end2` with `minor` minor
+// intervals.
+const Layout* tick_refusal(float spacing, int minor, float end1, float end2) {
+  static const Layout kTooSmall("(/13x,'The tick spacing is too small for this axis.')");
+  if (!tick_spacing_accepted(spacing, end1, end2)) return &kTooSmall;
+  return count_refusal(spacing, minor, end1, end2);
+}
+
+// New axis ends for an axis with the major tick spacing `spacing` and `minor`
+// minor intervals. An axis that also frames the 3-D view of the dot clouds
+// needs some width.
+const Layout* range_refusal(float end1, float end2, float spacing, int minor, bool framing_3d) {
   static const Layout kNoWidth("(/13x,'The MAX and MIN values must differ.')");
   static const Layout kTooWide("(/13x,'This range is too wide for the tick spacing.')");
   if (framing_3d && end1 == end2) return &kNoWidth;
-  return tick_spacing_accepted(spacing, end1, end2) ? nullptr : &kTooWide;
-}
-
-void change_count(Records& io, const Layout& heading, int& field, bool list_directed) {
-  io.write(kConsole, heading, {field});
-  io.write(kConsole, to_prompt(), {});
-  field = list_directed ? read_list_int(io) : read_i4(io);
+  if (!tick_spacing_accepted(spacing, end1, end2)) return &kTooWide;
+  return count_refusal(spacing, minor, end1, end2);
 }
 
 void change_background(Records& io, Release release, PlotStyle& s) {
@@ -247,17 +265,22 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
   // The aligned-series plots never draw a z axis.
   const bool framing_3d = plotmode == kAgeClassClouds || plotmode == kSingleClass;
   const auto x_range = [&](float other) {
-    return [&s, other, framing_3d](float end) { return range_refusal(end, other, s.x_major, framing_3d); };
+    return [&s, other, framing_3d](float end) {
+      return range_refusal(end, other, s.x_major, s.x_minor, framing_3d);
+    };
   };
   const auto y_range = [&](float other) {
-    return [&s, other](float end) { return range_refusal(end, other, s.y_major, false); };
+    return [&s, other](float end) { return range_refusal(end, other, s.y_major, s.y_minor, false); };
   };
-  const auto z_range = [&](float other) -> Refusal {
+  const auto z_range = [&](float other) -> Refusal<float> {
     if (!framing_3d) return {};
-    return [&s, other](float end) { return range_refusal(end, other, s.z_major, true); };
+    return [&s, other](float end) { return range_refusal(end, other, s.z_major, s.z_minor, true); };
   };
-  const Refusal z_ticks = [&](float spacing) {
-    return framing_3d ? tick_refusal(spacing, s.z_min, s.z_max) : nullptr;
+  const Refusal<float> z_ticks = [&](float spacing) {
+    return framing_3d ? tick_refusal(spacing, s.z_minor, s.z_min, s.z_max) : nullptr;
+  };
+  const Refusal<int> z_count = [&](int minor) {
+    return framing_3d ? count_refusal(s.z_major, minor, s.z_min, s.z_max) : nullptr;
   };
 
   if (code == 1) background_colour_list(io);
@@ -271,12 +294,20 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
     case 5: symbol_dialog(io, 5, s.symbol_colour, plotmode, class_capacity, nclass, start, stop); break;
     case 6: line_dialog(io, 6, s.line_style, plotmode, class_capacity, nclass, start, stop); break;
     case 7: symbol_dialog(io, 7, s.symbol_code, plotmode, class_capacity, nclass, start, stop); break;
-    case 8: change_real(io, kXMajor, s.x_major, [&](float v) { return tick_refusal(v, s.x_min, s.x_max); }); break;
-    case 9: change_count(io, kXMinor, s.x_minor, true); break;
-    case 10: change_real(io, kYMajor, s.y_major, [&](float v) { return tick_refusal(v, s.y_min, s.y_max); }); break;
-    case 11: change_count(io, kYMinor, s.y_minor, false); break;
+    case 8:
+      change_real(io, kXMajor, s.x_major, [&](float v) { return tick_refusal(v, s.x_minor, s.x_min, s.x_max); });
+      break;
+    case 9:
+      change_count(io, kXMinor, s.x_minor, true, [&](int n) { return count_refusal(s.x_major, n, s.x_min, s.x_max); });
+      break;
+    case 10:
+      change_real(io, kYMajor, s.y_major, [&](float v) { return tick_refusal(v, s.y_minor, s.y_min, s.y_max); });
+      break;
+    case 11:
+      change_count(io, kYMinor, s.y_minor, false, [&](int n) { return count_refusal(s.y_major, n, s.y_min, s.y_max); });
+      break;
     case 12: change_real(io, kZMajor, s.z_major, z_ticks); break;
-    case 13: change_count(io, kZMinor, s.z_minor, false); break;
+    case 13: change_count(io, kZMinor, s.z_minor, false, z_count); break;
     case 14: change_real(io, kXMax, s.x_max, x_range(s.x_min)); break;
     case 15: change_real(io, kXMin, s.x_min, x_range(s.x_max)); break;
     case 16: change_real(io, kYMax, s.y_max, y_range(s.y_min)); break;

@@ -8,6 +8,7 @@
 
 #include "dialogue/age_class_save.hpp"
 #include "displays/cloud_build.hpp"
+#include "displays/plot_limits.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 
@@ -57,8 +58,11 @@ void fill_class_view(AgeClassPlanes& rdata, const AgeClassTable& table, int s, P
 
   // Whole decades around the years (a last year on a decade gets the next
   // one); the values rounded, with half a unit of room at the top; the tick
-  // spacings by the spans, as for the dot-cloud plot.
+  // spacings by the spans, as for the dot-cloud plot, except one PLplot would
+  // refuse for its axis (values far beyond the spans): PLplot chooses it.
   round_cloud_axes(style);
+  style.x_major = drawable_spacing(style.x_major, style.x_min, style.x_max);
+  style.y_major = drawable_spacing(style.y_major, style.y_min, style.y_max);
 }
 
 // The class table and the user's choice, until it names a class.

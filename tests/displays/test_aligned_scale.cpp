@@ -64,6 +64,27 @@ TEST(AlignedScale, AxisWindows) {
   }
 }
 
+TEST(AlignedScale, ValueTicksLeftToPLplotWhereItRefusesThem) {
+  // RCS indices of 1e5 and more: the table's 4.0 stays while PLplot takes
+  // it for the axis from ymin - 0.1 to the top, and is 0 beyond; the minor
+  // count and the x ticks stay as the tables give them.
+  struct Case {
+    int ivar;
+    float ymin, top;
+    float y_major;
+  };
+  const Case cases[] = {
+      {3, 0.35f, 149990.0f, 4.0f}, {3, 0.35f, 150000.0f, 0.0f}, {3, -50.0f, 149950.0f, 0.0f},
+      {3, 0.35f, 2.0e9f, 0.0f},    {1, 0.0f, 149990.0f, 4.0f},  {1, 0.0f, 1.0e6f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ivar " << c.ivar << ", " << c.ymin << " to " << c.top);
+    const AlignedScale s = autoscale(1, c.ivar, 65, 0, 0, c.ymin, c.top);
+    EXPECT_EQ(s.y_ticks, (TickPair{c.y_major, 4}));
+    EXPECT_EQ(s.x_ticks, (TickPair{20.0f, 10}));
+  }
+}
+
 TEST(AlignedScale, DepthTicksAtTheirBoundaries) {
   struct Case {
     float depth_max;

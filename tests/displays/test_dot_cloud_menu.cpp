@@ -121,6 +121,64 @@ TEST_F(DotCloudMenu, DeclinedNormalisationLeavesTheValuesButWidensTheRange) {
   EXPECT_EQ(style.z_max, style.y_max);
 }
 
+// Every stored width of the fixture `factor` times larger.
+void scale_widths(CloudVisit& visit, int factor) {
+  SeriesStore& store = visit.data.store;
+  for (int k = 1; k <= visit.data.state.series_count; ++k) {
+    const SeriesRecord& r = store.record(k);
+    for (int p = r.first_index; p <= r.last_index; ++p) store.set_entry(p, store.entry(p) * factor);
+  }
+}
+
+TEST_F(DotCloudMenu, DataFarBeyondTheTickTablesLeaveTheSpacingToPLplot) {
+  // Classes 1-5 and 6-10 hold widths up to 2.0: 10000 times that keeps the
+  // table's y ticks (2 with 5 minor intervals); 100000 times gives a y axis
+  // from 0 to 200000, for which PLplot would refuse 2 and end the run, on
+  // the cloud plot (with its 3-D view) and in the single-class view alike.
+  const struct {
+    int factor;
+    float y_major;
+  } cases[] = {{10000, 2.0f}, {100000, 0.0f}};
+  for (const auto& c : cases) {
+    for (const char* view : {"33\n\n", "55\n1\n-1\n"}) {
+      SCOPED_TRACE(::testing::Message() << "widths times " << c.factor << ", then " << view);
+      CloudVisit visit(Release::gralvo25w);
+      scale_widths(visit, c.factor);
+      visit.run(definition_script(kOverlapping) + "\n" + view + "0\n\n-1\n", dir_);
+      const PlotStyle& style = visit.display->style();
+      EXPECT_EQ(style.x_major, 10.0f);
+      EXPECT_EQ(style.y_major, c.y_major);
+      EXPECT_EQ(style.y_minor, 5);
+      EXPECT_EQ(style.z_major, 0.0f);
+    }
+  }
+}
+
+TEST_F(DotCloudMenu, NormalisationLeavesASpacingWithTooManyTicksToPLplot) {
+  // The y axis from 0 to 2.5 by 0.0005 (5002 intervals) with 60 minor
+  // intervals has 300,120 ticks; centred on zero its 10,002 intervals would
+  // have 600,120, and PLplot chooses the spacing. With 49 minor intervals
+  // (490,098 ticks after) the typed spacing stays.
+  const struct {
+    int minor;
+    float y_major;
+  } cases[] = {{60, 0.0f}, {49, 0.0005f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minor);
+    CloudVisit visit(Release::gralvo25w);
+    const std::string input = definition_script(kOverlapping) + "\n10\n0.0005\n11\n" +
+                              std::to_string(c.minor) + "\n44\nn\n1\n\n-1\n";
+    const VisitText text = visit.run(input, dir_);
+    const PlotStyle& style = visit.display->style();
+    EXPECT_EQ(visit.display->normalized(), 1);
+    EXPECT_EQ(style.y_max, 2.5f);
+    EXPECT_EQ(style.y_min, -2.5f);
+    EXPECT_EQ(style.y_minor, c.minor);
+    EXPECT_EQ(style.y_major, c.y_major);
+    EXPECT_EQ(count_of(text.out, "too many ticks"), 0u);
+  }
+}
+
 TEST_F(DotCloudMenu, EarlierRelease) {
   // No pause before a drawing, the angles only stored, no wait after an
   // unknown code, a fixed pause after a notice, one line for a declined

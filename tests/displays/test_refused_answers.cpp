@@ -143,6 +143,71 @@ TEST(PlotLimits, AltitudeAsPLplotTakesIt) {
   }
 }
 
+TEST(PlotLimits, SpacingsFromTheDataAreKeptWherePLplotTakesThem) {
+  // The aligned display's y ticks above a top of 10: 4.0 up to an axis of
+  // 150000 with PLplot's margins (it chooses 20000 there, 50000 beyond).
+  EXPECT_EQ(drawable_spacing(4.0f, 0.0f, 149990.0f), 4.0f);
+  EXPECT_EQ(drawable_spacing(4.0f, 0.0f, 150000.0f), 0.0f);
+  EXPECT_EQ(drawable_spacing(-4.0f, 1.0e6f, 0.0f), 0.0f);
+  EXPECT_EQ(drawable_spacing(0.0f, 0.0f, 1.0e30f), 0.0f);
+  EXPECT_TRUE(plplot_takes_x_axis(4.0f, 0.0f, 149990.0f));
+  EXPECT_FALSE(plplot_takes_x_axis(4.0f, 0.0f, 150000.0f));
+}
+
+struct CountCase {
+  const char* what;
+  float spacing;
+  int minor;
+  float end1, end2;
+  bool accepted;
+};
+
+// PLplot walks an axis from the multiple of the spacing at or below the low
+// end of its window (1/100000 wider at each end) to the first major tick
+// beyond the high end: 0-100 by 20 visits 7 intervals, from -20 to 120.
+const CountCase kCountCases[] = {
+    {"PLplot's spacing 20, at the bound", 0.0f, 71428, 0.0f, 100.0f, true},
+    {"PLplot's spacing 20, one count above", 0.0f, 71429, 0.0f, 100.0f, false},
+    {"the same spacing typed", 20.0f, 71429, 0.0f, 100.0f, false},
+    {"a negative count by its magnitude", 0.0f, -71428, 0.0f, 100.0f, true},
+    {"a negative count above the bound", 0.0f, -71429, 0.0f, 100.0f, false},
+    {"reversed axis", -20.0f, 71429, 100.0f, 0.0f, false},
+    {"the largest list-directed count", 20.0f, 2147483647, 0.0f, 100.0f, false},
+    {"the most negative count", 20.0f, -2147483647 - 1, 0.0f, 100.0f, false},
+    {"a hundred million on the years", 20.0f, 100000000, 1850.0f, 1990.0f, false},
+    {"9999 (i4) under a fine spacing", 0.001f, 9999, 0.0f, 4.0f, false},
+    {"9999 (i4) under PLplot's spacing", 0.0f, 9999, 0.0f, 1.45f, true},
+    {"0.00003 on 0-1.45 with 10", 3.0e-5f, 10, 0.0f, 1.45f, true},
+    {"0.00003 on 0-1.45 with 11", 3.0e-5f, 11, 0.0f, 1.45f, false},
+    {"count 0: PLplot's 4 on 0-1.45", 3.0e-5f, 0, 0.0f, 1.45f, true},
+    {"count 0: PLplot's 5 on 0-4", 0.0002f, 0, 0.0f, 4.0f, true},
+    {"majors only at PLplot's finest spacing", 0.002f, 1, 0.0f, 100.0f, true},
+    {"a count of 0 or 1 and -1 visit the majors alike", 0.002f, -1, 0.0f, 100.0f, true},
+    {"the finest spacing with 10 minor intervals", 0.002f, 10, 0.0f, 100.0f, false},
+    {"the cloud's y ticks over the widest axis PLplot takes", 2.0f, 5, 0.0f, 149990.0f, true},
+    {"no width: PLplot's window of 2 units", 0.0f, 71428, 5.0f, 5.0f, true},
+};
+
+TEST(PlotLimits, TicksCountedAsPLplotWalksTheAxis) {
+  for (const CountCase& c : kCountCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(tick_spacing_accepted(c.spacing, c.end1, c.end2));
+    EXPECT_EQ(tick_count_accepted(c.spacing, c.minor, c.end1, c.end2), c.accepted);
+  }
+}
+
+TEST(PlotLimits, EveryFourDigitCountFitsPLplotsOwnSpacing) {
+  // The Y and Z counts are read "(i4)": under the spacing PLplot chooses
+  // (left to it after a normalisation) any of them is drawn.
+  for (double length = 1.0e-3; length < 1.0e7; length *= 1.0137) {
+    for (const float low : {0.0f, -1.0f, 1234.5f}) {
+      const float high = low + static_cast<float>(length);
+      SCOPED_TRACE(::testing::Message() << low << " to " << high);
+      EXPECT_TRUE(tick_count_accepted(0.0f, 9999, low, high));
+    }
+  }
+}
+
 // --- the appearance dialogue ------------------------------------------------
 
 PlotStyle years_and_widths() {
@@ -153,9 +218,10 @@ PlotStyle years_and_widths() {
   return s;
 }
 
-// The spacings and ranges of the three axes, in one comparable value.
-std::array<float, 9> axes(const PlotStyle& s) {
-  return {s.x_major, s.y_major, s.z_major, s.x_min, s.x_max, s.y_min, s.y_max, s.z_min, s.z_max};
+// The spacings, ranges and minor counts of the three axes, in one comparable value.
+std::array<float, 12> axes(const PlotStyle& s) {
+  return {s.x_major, s.y_major, s.z_major, s.x_min, s.x_max, s.y_min, s.y_max, s.z_min, s.z_max,
+          static_cast<float>(s.x_minor), static_cast<float>(s.y_minor), static_cast<float>(s.z_minor)};
 }
 
 struct DialogueCase {
@@ -170,6 +236,7 @@ struct DialogueCase {
 const std::string kTooSmall = "\n" + line("The tick spacing is too small for this axis.");
 const std::string kTooWide = "\n" + line("This range is too wide for the tick spacing.");
 const std::string kNoWidth = "\n" + line("The MAX and MIN values must differ.");
+const std::string kTooMany = "\n" + line("That gives this axis too many ticks to draw.");
 
 TEST(RefusedAnswers, WarnedAndAskedAgainUntilPLplotCanTakeThem) {
   const auto none = [](PlotStyle&) {};
@@ -204,6 +271,42 @@ TEST(RefusedAnswers, WarnedAndAskedAgainUntilPLplotCanTakeThem) {
       {"y range too wide for its tick", 17, 1, none, "-1e5\n-1\n",
        change("Y axis MIN value", "   0.000") + kTooWide + change("Y axis MIN value", "   0.000"),
        [](PlotStyle& s) { s.y_min = -1.0f; }},
+      // The years 1850-1990 by 20: 8 intervals, from 1840 to 2000.
+      {"x minor counts beyond the bound, aligned plots", 9, 1, none, "100000000\n2147483647\n62501\n62500\n",
+       change("X axis minor tics", "   0") + kTooMany + change("X axis minor tics", "   0") + kTooMany +
+           change("X axis minor tics", "   0") + kTooMany + change("X axis minor tics", "   0"),
+       [](PlotStyle& s) { s.x_minor = 62500; }},
+      {"x minor count beyond the bound, dot clouds", 9, 3, none, "-2147483648\n-10\n",
+       change("X axis minor tics", "   0") + kTooMany + change("X axis minor tics", "   0"),
+       [](PlotStyle& s) { s.x_minor = -10; }},
+      {"y minor 9999 under a fine spacing", 11, 3, [](PlotStyle& s) { s.y_major = 0.0002f; }, "9999\n10\n",
+       change("Y axis minor tics", "   0") + kTooMany + change("Y axis minor tics", "   0"),
+       [](PlotStyle& s) { s.y_minor = 10; }},
+      {"y minor 9999 under PLplot's spacing", 11, 1, [](PlotStyle& s) { s.y_major = 0.0f; }, "9999\n",
+       change("Y axis minor tics", "   0"), [](PlotStyle& s) { s.y_minor = 9999; }},
+      {"z minor 9999 under a fine spacing, 3-D view", 13, 3, [](PlotStyle& s) { s.z_major = 0.0002f; },
+       "9999\n9\n", change("Z axis minor tics", "   0") + kTooMany + change("Z axis minor tics", "   0"),
+       [](PlotStyle& s) { s.z_minor = 9; }},
+      {"z minor: the aligned plots draw no z axis", 13, 1, [](PlotStyle& s) { s.z_major = 0.0002f; }, "9999\n",
+       change("Z axis minor tics", "   0"), [](PlotStyle& s) { s.z_minor = 9999; }},
+      {"x major too fine for the minor count", 8, 1, [](PlotStyle& s) { s.x_minor = 100; }, "0.005\n1\n",
+       change("X axis major tics", "   20.") + kTooMany + change("X axis major tics", "   20."),
+       [](PlotStyle& s) { s.x_major = 1.0f; }},
+      {"z major too fine for the minor count", 12, 4, [](PlotStyle& s) { s.z_minor = 9999; }, "0.001\n0.1\n",
+       change("Z axis major tics", "    0.") + kTooMany + change("Z axis major tics", "    0."),
+       [](PlotStyle& s) { s.z_major = 0.1f; }},
+      {"y range end past the bound for the minor count", 16, 3,
+       [](PlotStyle& s) { s.y_minor = 9999; }, "100\n40\n",
+       change("Y axis MAX value", "   3.500") + kTooMany + change("Y axis MAX value", "   3.500"),
+       [](PlotStyle& s) { s.y_max = 40.0f; }},
+      {"x range end past the bound for the minor count", 15, 1, [](PlotStyle& s) { s.x_minor = 10000; },
+       "1000\n1500\n",
+       change("X axis MIN value", "1850.000") + kTooMany + change("X axis MIN value", "1850.000"),
+       [](PlotStyle& s) { s.x_min = 1500.0f; }},
+      {"z range end past the bound, single-class view", 18, 4,
+       [](PlotStyle& s) { s.z_major = 0.1f, s.z_minor = 9999; }, "10\n5\n",
+       change("Z axis MAX value", "   2.500") + kTooMany + change("Z axis MAX value", "   2.500"),
+       [](PlotStyle& s) { s.z_max = 5.0f; }},
   };
   const int start[2] = {1, 11}, stop[2] = {10, 20};
   for (const DialogueCase& c : cases) {
