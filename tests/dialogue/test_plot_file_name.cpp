@@ -72,7 +72,8 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
 bool read_until(int fd, std::string& text, const std::string& tail, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!(text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -111,7 +112,7 @@ TEST(PlotFileName, PromptShownBeforeTheNameIsRead) {
   };
   std::string out;
   EXPECT_TRUE(type(kToThePrompt));
-  const bool prompted = read_until(from_child[0], out, kPrompt, 60);
+  const bool prompted = read_until(from_child[0], out, kPrompt, 30);
   EXPECT_TRUE(prompted) << "no prompt at the end of the output while the program waits:\n" << out;
   if (prompted) {
     EXPECT_TRUE(type("plot.ps\n-1\n5\n"));
