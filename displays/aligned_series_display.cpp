@@ -103,7 +103,7 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
                                                 : "Ring Widths(mm.)";
   const std::string title = plot_text(state.raw_file_name);
 
-  draw_two_panels(release_, plotdev_, style_, [&] {
+  draw_two_panels(io_, release_, plotdev_, style_, [&] {
     pladv(0);
     frame_top_panel(style_, "ABCINTSN", "ABCINTS", x_label, y_label, title.c_str());
     pllsty(style_.line_style[0]);

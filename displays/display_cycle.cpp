@@ -3,6 +3,7 @@
 #include <plplot.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -32,9 +33,67 @@ void frame_top_panel(const PlotStyle& style, const char* x_opt, const char* y_op
   pllab(x_label, y_label, title);
 }
 
-void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& style,
+namespace {
+
+// Whether PLplot opens an output file for `device`, asking its name on the
+// console when none is set: the devices PLplot lists as file devices, and
+// "svg" and "pdf", which PLplot lists as interactive although they write a
+// file too.
+bool writes_file(const std::string& device) {
+  if (device == "svg" || device == "pdf") return true;
+  // PLplot fills arrays of the caller's; no build of it has this many drivers.
+  constexpr int kRoom = 256;
+  std::array<const char*, kRoom> menu{}, names{};
+  const char** menu_at = menu.data();
+  const char** names_at = names.data();
+  int count = kRoom;
+  plgFileDevs(&menu_at, &names_at, &count);
+  return std::any_of(names.begin(), names.begin() + std::clamp(count, 0, kRoom),
+                     [&](const char* name) { return name != nullptr && device == name; });
+}
+
+// The file PLplot opens for the name `answer`: without its first "%n" (the
+// place of a family member's number; this program draws no families).
+std::string file_for_name(std::string answer) {
+  const auto at = answer.find("%n");
+  if (at != std::string::npos) answer.erase(at, 2);
+  return answer;
+}
+
+// Asks the output file's name with PLplot's own prompt and keeps what PLplot
+// made of an answer: an empty line is asked again, "-" sends the file to
+// standard output, any other line (blanks included) names the file. A file
+// that cannot be opened for writing is said so in one line and the name is
+// asked again; the end of input ends the run as at every console read,
+// before any file is made.
+std::string ask_output_file(Records& io) {
+  static const Layout kPrompt("('Enter graphics output file name: ',$)");
+  static const Layout kCannotOpen("('Can''t open ',a,'.')");
+  for (;;) {
+    io.write(kConsole, kPrompt, {});
+    const std::string answer = io.read_console_line();
+    if (answer.empty()) continue;
+    if (answer == "-") return answer;
+    const std::string file = file_for_name(answer);
+    // Opened as PLplot opens it, which makes or empties it as PLplot would.
+    if (std::FILE* f = std::fopen(file.c_str(), "wb+")) {
+      std::fclose(f);
+      return answer;
+    }
+    io.write(kConsole, kCannotOpen, {file});
+  }
+}
+
+}  // namespace
+
+void draw_two_panels(Records& io, Release release, std::string& plotdev, const PlotStyle& style,
                      const std::function<void()>& panels) {
-  plsdev(plplot_device(plotdev).c_str());
+  const std::string device = plplot_device(plotdev);
+  // The name is asked here, through the console, so that PLplot never reads
+  // the console itself.
+  const std::string file = writes_file(device) ? ask_output_file(io) : std::string();
+  plsdev(device.c_str());
+  if (!file.empty()) plsfnam(file.c_str());
   // Entries 0 and 15 follow the background: 15 is white on a dark background
   // and black otherwise; entry 0 then becomes the background colour itself.
   // The earlier release has no dark-background flag: 15 is always black.
@@ -46,8 +105,9 @@ void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& sty
     plscol0(15, 0, 0, 0);
   }
   plscolbg(style.bg_red, style.bg_green, style.bg_blue);
-  // PLplot may wait here for a file name, and the screen window waits in
-  // plend for its page to be advanced: every complete record is on disk first.
+  // The screen window waits in plend for its page to be advanced: every
+  // complete record is on disk first (and before plinit, which may open the
+  // window).
   flush_before_outside_wait();
   plinit();
   plssub(1, 2);

@@ -7,9 +7,10 @@
 // ends the stream and puts the device back to the screen.
 //
 // Devices: "xwin" (the X11 screen window), "ps" (monochrome PostScript file),
-// "psc" (colour PostScript file). For the PostScript devices no file name is
-// set: PLplot asks "Enter graphics output file name: " on the terminal itself
-// and reads the answer from standard input.
+// "psc" (colour PostScript file). For a device that writes a file the
+// program asks "Enter graphics output file name: " on the console itself,
+// asks again while the file cannot be opened, and hands the name to PLplot
+// (plsfnam), so that PLplot never reads the console.
 //
 // The environment variable GRALVO_SCREEN_DEVICE, when set and not empty,
 // names the PLplot device used in place of "xwin" for the screen (for example
@@ -25,6 +26,7 @@
 
 #include "displays/plot_style.hpp"
 #include "model/release.hpp"
+#include "records/records.hpp"
 
 namespace gralvo {
 
@@ -35,12 +37,12 @@ inline constexpr std::string_view kColourPostScript = "psc";
 // The PLplot device that serves a display's device keyword.
 std::string plplot_device(std::string_view plotdev);
 
-// One drawing: plsdev, colour set-up, plinit, plssub(1, 2), `panels`, plend;
-// then `plotdev` is the screen device again. `panels` advances to each panel
-// itself (pladv(0)). Every stream is flushed before plinit and before plend
-// so that every prompt written so far stands before PLplot's own file-name
-// prompt, and the files hold every complete record while the screen waits.
-void draw_two_panels(Release release, std::string& plotdev, const PlotStyle& style,
+// One drawing: the output file's name for a file device, plsdev, colour
+// set-up, plinit, plssub(1, 2), `panels`, plend; then `plotdev` is the screen
+// device again. `panels` advances to each panel itself (pladv(0)). Every
+// stream is flushed before plinit and before plend so that the files hold
+// every complete record while the screen waits.
+void draw_two_panels(Records& io, Release release, std::string& plotdev, const PlotStyle& style,
                      const std::function<void()>& panels);
 
 // The top panel's frame, shared by every display: its viewport, the window of

@@ -68,7 +68,7 @@ void DotCloudDisplay::run(const SeriesStore& store, const LoadState& state) {
 void DotCloudDisplay::draw(const LoadState& state) {
   if (!is_gralvo24(release_)) io_.pause("     >>> Hit Return to Display Plot <<<");
   const std::string title = plot_text(state.raw_file_name);
-  draw_two_panels(release_, plotdev_, style_, [&] {
+  draw_two_panels(io_, release_, plotdev_, style_, [&] {
     pladv(0);
     clouds_and_curves(title);
     pladv(0);

@@ -46,8 +46,8 @@ class SingleClassView {
   int select_class(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table);
   void report_statistics(Records& io, const AgeClassTable& table, int s);
   void appearance(Records& io, Release release, int code, PlotStyle& style, const AgeClassTable& table);
-  void draw(Release release, const AgeClassPlanes& rdata, const AgeClassTable& table, const PlotStyle& style,
-            int ivar, int s);
+  void draw(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table,
+            const PlotStyle& style, int ivar, int s);
 
   int darkbg_ = 1;
   std::string plotdev_{kScreenDevice};

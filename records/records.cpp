@@ -633,6 +633,13 @@ void Records::pause(std::string_view text) {
   (void)read_line(in_, dropped);
 }
 
+std::string Records::read_console_line() {
+  flush_complete_records();
+  std::string line;
+  if (!read_line(in_, line)) throw run_time_error("End of input", describe("READ", *console_));
+  return line;
+}
+
 void Records::stop() { throw RunEnd{0, ""}; }
 
 void Records::stop(std::string_view text) {

@@ -210,6 +210,10 @@ class Records {
 
   // Writes the text as a line, waits for one input line and drops it.
   void pause(std::string_view text);
+  // One console line exactly as typed (only its line end removed), read after
+  // the flush every console read makes; the end of input ends the run with
+  // the run-time error report of a console read.
+  std::string read_console_line();
   // Ends the run: closes every file (by the exception reaching main).
   [[noreturn]] void stop();
   [[noreturn]] void stop(std::string_view text);
