@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 
 #include "records/records.hpp"
 
@@ -35,21 +36,99 @@ void frame_top_panel(const PlotStyle& style, const char* x_opt, const char* y_op
 
 namespace {
 
-// Whether PLplot opens an output file for `device`, asking its name on the
-// console when none is set: the devices PLplot lists as file devices, and
-// "svg" and "pdf", which PLplot lists as interactive although they write a
-// file too.
-bool writes_file(const std::string& device) {
-  if (device == "svg" || device == "pdf") return true;
+// The devices PLplot offers, each with its menu text: every device, or only
+// those PLplot lists as file devices.
+struct DeviceList {
+  std::vector<std::string> names;
+  std::vector<std::string> menus;
+};
+
+DeviceList plplot_devices(bool files_only) {
   // PLplot fills arrays of the caller's; no build of it has this many drivers.
   constexpr int kRoom = 256;
   std::array<const char*, kRoom> menu{}, names{};
   const char** menu_at = menu.data();
   const char** names_at = names.data();
   int count = kRoom;
-  plgFileDevs(&menu_at, &names_at, &count);
-  return std::any_of(names.begin(), names.begin() + std::clamp(count, 0, kRoom),
-                     [&](const char* name) { return name != nullptr && device == name; });
+  if (files_only) {
+    plgFileDevs(&menu_at, &names_at, &count);
+  } else {
+    plgDevs(&menu_at, &names_at, &count);
+  }
+  DeviceList list;
+  for (int i = 0; i < std::clamp(count, 0, kRoom); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (names[at] == nullptr) continue;
+    list.names.emplace_back(names[at]);
+    list.menus.emplace_back(menu[at] != nullptr ? menu[at] : "");
+  }
+  return list;
+}
+
+// Whether PLplot opens an output file for `device`, asking its name on the
+// console when none is set: the devices PLplot lists as file devices, and
+// "svg" and "pdf", which PLplot lists as interactive although they write a
+// file too.
+bool writes_file(const std::string& device) {
+  if (device == "svg" || device == "pdf") return true;
+  const DeviceList files = plplot_devices(true);
+  return std::find(files.names.begin(), files.names.end(), device) != files.names.end();
+}
+
+// The first of PLplot's devices whose name begins with `keyword` (PLplot takes
+// a device name's beginning for the whole); empty when none does.
+std::string device_named(const DeviceList& devices, const std::string& keyword) {
+  if (keyword.empty()) return {};
+  for (const std::string& name : devices.names) {
+    if (name.compare(0, keyword.size(), keyword) == 0) return name;
+  }
+  return {};
+}
+
+// The device number at the start of `answer` (after blanks), 0 when there is
+// none or it is out of range.
+std::size_t device_number(const std::string& answer, std::size_t count) {
+  const auto first = answer.find_first_not_of(" \t");
+  if (first == std::string::npos) return 0;
+  std::size_t number = 0;
+  for (auto at = first; at < answer.size() && answer[at] >= '0' && answer[at] <= '9'; ++at) {
+    number = number * 10 + static_cast<std::size_t>(answer[at] - '0');
+    if (number > count) return 0;
+  }
+  return number;
+}
+
+// The device PLplot draws on for `device`. A device PLplot does not have
+// (a screen device named in the environment that this PLplot lacks, or a
+// missing X11 driver) would make PLplot ask for another one on the console
+// itself, where it cannot be answered safely; the program asks with PLplot's
+// own menu instead: a device is chosen by the beginning of its name or by its
+// number, anything else is refused and asked again, and the end of input ends
+// the run as at every console read.
+std::string available_device(Records& io, const std::string& device) {
+  const DeviceList devices = plplot_devices(false);
+  if (std::string name = device_named(devices, device); !name.empty()) return name;
+  static const Layout kNotAvailable("('Requested device ',a,' not available')");
+  static const Layout kHeading("(/'Plotting Options:')");
+  static const Layout kRow("(' <',i2,'> ',a,' ',a)");
+  static const Layout kPrompt("(/'Enter device number or keyword: ',$)");
+  static const Layout kInvalid("(/'Invalid device: ',a)");
+  io.write(kConsole, kNotAvailable, {device});
+  for (;;) {
+    io.write(kConsole, kHeading, {});
+    for (std::size_t i = 0; i < devices.names.size(); ++i) {
+      std::string name = devices.names[i];
+      if (name.size() < 10) name.resize(10, ' ');
+      io.write(kConsole, kRow, {static_cast<int>(i + 1), name, devices.menus[i]});
+    }
+    io.write(kConsole, kPrompt, {});
+    const std::string answer = io.read_console_line();
+    if (std::string name = device_named(devices, answer); !name.empty()) return name;
+    if (const std::size_t number = device_number(answer, devices.names.size()); number > 0) {
+      return devices.names[number - 1];
+    }
+    io.write(kConsole, kInvalid, {answer});
+  }
 }
 
 // The file PLplot opens for the name `answer`: without its first "%n" (the
@@ -88,9 +167,9 @@ std::string ask_output_file(Records& io) {
 
 void draw_two_panels(Records& io, Release release, std::string& plotdev, const PlotStyle& style,
                      const std::function<void()>& panels) {
-  const std::string device = plplot_device(plotdev);
-  // The name is asked here, through the console, so that PLplot never reads
-  // the console itself.
+  // The device and the file's name are settled here, through the console, so
+  // that PLplot never reads the console itself.
+  const std::string device = available_device(io, plplot_device(plotdev));
   const std::string file = writes_file(device) ? ask_output_file(io) : std::string();
   plsdev(device.c_str());
   if (!file.empty()) plsfnam(file.c_str());

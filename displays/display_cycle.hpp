@@ -15,7 +15,9 @@
 // The environment variable GRALVO_SCREEN_DEVICE, when set and not empty,
 // names the PLplot device used in place of "xwin" for the screen (for example
 // "null" for runs without a display); the PostScript devices are never
-// replaced.
+// replaced. A device is named by the beginning of its name, as PLplot takes
+// it; one that PLplot does not have is asked for on the console with PLplot's
+// own device menu, again until a device is named.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
-// The PostScript file's name, asked by the program before PLplot starts its
-// page: the files a run leaves behind for each kind of answer, and the prompt
-// on a piped standard output before the answer is read.
+// The questions PLplot would otherwise ask on the console itself, asked by the
+// program before PLplot starts its page: the PostScript file's name (the files
+// a run leaves behind for each kind of answer, and the prompt on a piped
+// standard output before the answer is read) and, for a screen device PLplot
+// does not have, the device.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -64,6 +66,52 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
     if (!c.plot.empty()) {
       EXPECT_EQ(file_text(dir / c.plot).substr(0, 4), "%!PS");
     }
+  }
+}
+
+// A screen device PLplot lacks: the program offers PLplot's devices and asks
+// again until one is named; the end of input ends the run with its report.
+TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
+  const std::string kToThePage = "ca533.raw\nf\n1\n1\n";
+  struct Case {
+    const char* what;
+    std::string screen;
+    std::string answers;
+    int status;
+    int menus;  // how often the device menu is offered
+    std::set<std::string> files;
+  };
+  const Case cases[] = {
+      {"a device named by its beginning", "nu", "-1\n5\n", 0, 0, {}},
+      {"refused answers, then a number", "nosuch", "foo\n\n99\n0\n5\n-1\n5\n", 0, 5, {}},
+      {"a keyword of a file device, then its file's name", "nosuch", "ps\nplot.ps\n-1\n5\n", 0, 1, {"plot.ps"}},
+      {"end of input at the device question", "nosuch", "", 255, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = fresh_scratch("plot_device");
+    copy_example("ca533.raw", dir);
+    const RunResult run = run_program("gralvo25w", dir, kToThePage + c.answers, {{"GRALVO_SCREEN_DEVICE", c.screen}});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 255) {
+      EXPECT_EQ(run.err, "? End of input\n? READ statement on unit 5 (standard input)\n");
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
+    int menus = 0;
+    for (std::size_t at = 0; (at = run.out.find("\nPlotting Options:\n <", at)) != std::string::npos; ++at) ++menus;
+    EXPECT_EQ(menus, c.menus) << run.out;
+    if (c.menus > 0) {
+      EXPECT_NE(run.out.find("Requested device nosuch not available\n"), std::string::npos);
+      EXPECT_NE(run.out.find(" < 5> null       Null device\n"), std::string::npos);
+    }
+    if (c.menus > 1) {
+      EXPECT_NE(run.out.find("\nInvalid device: foo\n"), std::string::npos);
+      EXPECT_NE(run.out.find("\nInvalid device: 99\n"), std::string::npos);
+    }
+    std::set<std::string> expected = c.files;
+    expected.insert({"ca533.raw", "ca533_Gralvo"});
+    EXPECT_EQ(files_in(dir), expected);
   }
 }
 
