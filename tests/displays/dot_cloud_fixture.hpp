@@ -16,7 +16,7 @@
 #include "tests/common/scripted_console.hpp"
 #include "tests/common/child_display.hpp"
 #include "tests/common/console_text.hpp"
-#include "dialogue/load_summary.hpp"
+#include "model/units.hpp"
 #include "displays/dot_cloud_display.hpp"
 #include "tests/common/series_fixture.hpp"
 

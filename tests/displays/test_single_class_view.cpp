@@ -13,7 +13,7 @@
 #include "tests/common/scripted_console.hpp"
 #include "tests/common/child_display.hpp"
 #include "tests/common/console_text.hpp"
-#include "dialogue/load_summary.hpp"
+#include "model/units.hpp"
 #include "displays/single_class_view.hpp"
 
 namespace gralvo {
