@@ -7,20 +7,11 @@
 #include "model/bandwidth_rule.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/rounding.hpp"
 
 namespace gralvo {
 
 namespace {
-
-// The nearest integer, halves away from zero; values beyond the integer range
-// are held at its ends so that a four-column field shows asterisks.
-int nearest_int(float v) {
-  if (std::isnan(v)) return INT_MAX;
-  const double r = std::round(static_cast<double>(v));
-  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(r);
-}
 
 // The remainder of v by 10 with the sign of v.
 float remainder10(float v) { return std::fmod(v, 10.0f); }
