@@ -4,16 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "records/text_trim.hpp"
+
 namespace {
 constexpr int kMainWidth = 800;
 constexpr int kMainHeight = 800;
 // A sub-window is 0.75 of the main window, in single precision, truncated.
 int sub_window(int main_size) { return static_cast<int>(static_cast<float>(main_size) * 0.75f); }
-
-std::string trimmed(std::string_view path) {
-  const std::size_t end = path.find_last_not_of(' ');
-  return std::string(path.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
 }  // namespace
 
 extern "C" {
@@ -38,10 +35,12 @@ int KELMO_showDefaultOutputWindow() { return 1; }
 
 namespace gralvo {
 
-void set_plplot_libvar(std::string_view path) { (void)::setenv("PLPLOT_LIB", trimmed(path).c_str(), 1); }
+void set_plplot_libvar(std::string_view path) {
+  (void)::setenv("PLPLOT_LIB", std::string(trim_blanks(path)).c_str(), 1);
+}
 
 void PLPLOT_fonts(std::string_view path) {
-  const std::string value = trimmed(path);
+  const std::string value(trim_blanks(path));
   (void)::setenv("PLPLOT_LIB", value.c_str(), 1);
   (void)::setenv("PGPLOT_DIR", value.c_str(), 1);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/series_store.hpp"
+#include "records/text_trim.hpp"
 
 namespace gralvo {
 
@@ -189,8 +190,7 @@ void read_series(Records& io, int capacity, std::string& name, int& year, int& n
 
   n = 0;
   counter = std::max(counter, 0) + 1;
-  const auto trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
-  SeriesValues series{values, counts, capacity, index_layout && counts != nullptr && trimmed != "******"};
+  SeriesValues series{values, counts, capacity, index_layout && counts != nullptr && trim_blanks(name) != "******"};
   SeriesLine fields(index_layout);
   std::string line;
   int text_lines = 0;

@@ -34,7 +34,7 @@ void SplineLoading::fit_series(Records& io, Release release, LoadState& state, i
     io.write(kConsole, k2, {});
     fatal_dimension_violation(io);
   }
-  state.spline_bandwidth = bandwidth_from_rule(state.jdt, n);
+  state.spline_bandwidth = spline_menu_bandwidth(state.jdt, n);
   if (state.jdt != 0 && state.spline_bandwidth < 2) {
     static const Layout k1("(/13x,'The spline bandwidth must be \xB3" " 2 years.')");
     static const Layout k2("(13x,'It will be set to 2.')");

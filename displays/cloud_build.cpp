@@ -7,20 +7,11 @@
 #include "model/bandwidth_rule.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/rounding.hpp"
 
 namespace gralvo {
 
 namespace {
-
-// The nearest integer, halves away from zero; values beyond the integer range
-// are held at its ends so that a four-column field shows asterisks.
-int nearest_int(float v) {
-  if (std::isnan(v)) return INT_MAX;
-  const double r = std::round(static_cast<double>(v));
-  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(r);
-}
 
 // The remainder of v by 10 with the sign of v.
 float remainder10(float v) { return std::fmod(v, 10.0f); }
@@ -135,19 +126,10 @@ void CloudBuild::bandwidths(AgeClassTable& table) {
   static const Layout kA1("(a1)");
   for (int i = 1; i <= table.nclass; ++i) {
     const int jdt = table.jdt[i - 1];
-    if (jdt == 0) {
-      rdata_.class_bw(i) = 0.0f;  // minimum GCV; labelled after the fit
-      continue;
-    }
-    float bw = 0.0f;
-    if (jdt < 0) {
-      bw = percent_bandwidth(jdt, rdata_.year_span(i));
-      table.label[i - 1] = bandwidth_label(bw, Cutoff::percent);
-    } else {
-      bw = static_cast<float>(jdt);
-      table.label[i - 1] = bandwidth_label(bw, Cutoff::fixed);
-    }
+    const float bw = class_cloud_bandwidth(jdt, rdata_.year_span(i));
     rdata_.class_bw(i) = bw;
+    if (jdt == 0) continue;  // minimum GCV; labelled after the fit
+    table.label[i - 1] = bandwidth_label(bw, jdt < 0 ? Cutoff::percent : Cutoff::fixed);
     if (bw < 2.0f) {
       io_.write(kConsole, kLow1, {});
       io_.write(kConsole, kLow2, {});

@@ -8,16 +8,11 @@
 #include "displays/plot_style.hpp"
 #include "fitting/vector_stats.hpp"
 #include "model/units.hpp"
+#include "records/rounding.hpp"
 
 namespace gralvo {
 
 namespace {
-
-// Nearest integer, halves away from zero, held within the 32-bit range.
-int nearest(float v) {
-  if (v != v) return 0;
-  return static_cast<int>(std::lround(std::clamp(v, -2147483520.0f, 2147483520.0f)));
-}
 
 class Normaliser {
  public:
@@ -115,9 +110,9 @@ void Normaliser::write_spans(int unit) {
   static const Layout kCommon("(/13x,'The common period for the age classes is')");
   static const Layout kFromTo("(13x,'from ',i4,' to ',i4,'.')");
   io_.write(unit, kFull, {});
-  io_.write(unit, kFromTo, {nearest(minfirst_), nearest(maxlast_)});
+  io_.write(unit, kFromTo, {nearest_int_held(minfirst_), nearest_int_held(maxlast_)});
   io_.write(unit, kCommon, {});
-  io_.write(unit, kFromTo, {nearest(cfirst_), nearest(clast_)});
+  io_.write(unit, kFromTo, {nearest_int_held(cfirst_), nearest_int_held(clast_)});
 }
 
 // The spans and the question whether to type another period, until the
@@ -190,7 +185,7 @@ void Normaliser::type_period() {
       io_.write(kConsole, kFirst, {});
       io_.read_list(kConsole, {In(first)});
       if (first > clast_) {
-        io_.write(kConsole, kFirstAtMost, {nearest(clast_)});
+        io_.write(kConsole, kFirstAtMost, {nearest_int_held(clast_)});
         retry();
         continue;
       }
@@ -198,18 +193,18 @@ void Normaliser::type_period() {
     io_.write(kConsole, kLast, {});
     io_.read_list(kConsole, {In(last)});
     if (last < cfirst_) {
-      io_.write(kConsole, kLastAtLeast, {nearest(cfirst_)});
+      io_.write(kConsole, kLastAtLeast, {nearest_int_held(cfirst_)});
       retry();
       ask_first = false;  // the first year stands
       continue;
     }
     ask_first = true;
     if (first < minfirst_) {
-      io_.write(kConsole, kFirstAtLeast, {nearest(minfirst_)});
+      io_.write(kConsole, kFirstAtLeast, {nearest_int_held(minfirst_)});
     } else if (first > last) {
       io_.write(kConsole, kFirstNotAfterLast, {});
     } else if (last > maxlast_) {
-      io_.write(kConsole, kLastAtMost, {nearest(maxlast_)});
+      io_.write(kConsole, kLastAtMost, {nearest_int_held(maxlast_)});
     } else {
       cfirst_ = first;
       clast_ = last;
@@ -292,8 +287,8 @@ bool Normaliser::normalise_curve(int c, int method) {
     return false;
   }
 
-  const int j1 = t0 < lo ? nearest(cfirst_ - t0) + 1 : 1;
-  const int j2 = tn > hi ? n_points - nearest(tn - clast_) : n_points;
+  const int j1 = t0 < lo ? nearest_int_held(cfirst_ - t0) + 1 : 1;
+  const int j2 = tn > hi ? n_points - nearest_int_held(tn - clast_) : n_points;
   if (j1 > j2) window_stop(c, j1, j2);
   io_.write(report_, kWindow, {j1, j2});
 
@@ -383,7 +378,7 @@ int Normaliser::run(int mxnc) {
   if (!choose_period(typed)) return kDeclined;
   const int method = choose_method();
   if (typed) io_.write(report_, kUserPeriod, {});
-  io_.write(report_, kPeriod, {nearest(cfirst_), nearest(clast_)});
+  io_.write(report_, kPeriod, {nearest_int_held(cfirst_), nearest_int_held(clast_)});
   io_.write(report_, method == 1 ? kByMean : kByMeanAndDeviation, {});
 
   for (int c = 1; c <= table_.nclass; ++c) normalise_curve_and_cloud(c, method);

@@ -44,7 +44,7 @@ void RegionalCurveFit::take_means(const SeriesStore& store, LoadState& state) {
 }
 
 CurveBandwidth RegionalCurveFit::bandwidth(int jdt) const {
-  CurveBandwidth bw{bandwidth_from_rule(jdt, n_), false};
+  CurveBandwidth bw{spline_menu_bandwidth(jdt, n_), false};
   if (jdt != 0 && bw.value < CurveBandwidth::kMinBandwidth) {
     bw.value = CurveBandwidth::kMinBandwidth;
     bw.raised = true;

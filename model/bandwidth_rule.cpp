@@ -1,20 +1,28 @@
 #include "model/bandwidth_rule.hpp"
 
-#include <cmath>
-#include <limits>
+#include "records/rounding.hpp"
 
 namespace gralvo {
 
-int bandwidth_from_rule(int jdt, int length) {
+namespace {
+
+// (-jdt/100)*length in single precision, the part both forms share. The rule
+// is negated as a real number, so the most negative jdt gives the same
+// bandwidth as the one above it.
+float percent_bandwidth(int jdt, float length) { return (-static_cast<float>(jdt) / 100.0f) * length; }
+
+}  // namespace
+
+int spline_menu_bandwidth(int jdt, int length) {
   if (jdt == 0) return -1;
   if (jdt > 0) return jdt;
-  const float nearest = std::round(percent_bandwidth(jdt, static_cast<float>(length)));  // halves away from zero
-  // A rule so large that the bandwidth leaves the integer range asks for the
-  // widest bandwidth there is.
-  if (nearest >= 2147483648.0f) return std::numeric_limits<int>::max();
-  return static_cast<int>(nearest);
+  return nearest_int(percent_bandwidth(jdt, static_cast<float>(length)));
 }
 
-float percent_bandwidth(int jdt, float length) { return (-static_cast<float>(jdt) / 100.0f) * length; }
+float class_cloud_bandwidth(int jdt, float year_span) {
+  if (jdt == 0) return 0.0f;
+  if (jdt > 0) return static_cast<float>(jdt);
+  return percent_bandwidth(jdt, year_span);
+}
 
 }  // namespace gralvo

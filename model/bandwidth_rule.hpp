@@ -1,17 +1,23 @@
-// The jdt rule of every spline menu: how a bandwidth follows from the rule and
-// the length of what is fitted.
+// The jdt rule: how a spline's bandwidth follows from the parameter jdt the
+// user types and the length of what is fitted. It comes in two forms: the
+// spline menus' rule, rounded to whole years, and the class cloud rule, kept
+// real. Raising a bandwidth to the least one, 2, is the caller's.
 #pragma once
 
 namespace gralvo {
 
-// Bandwidth of a series or curve of `length` values under the rule `jdt`:
-// -1 for jdt 0 (minimum GCV); the nearest integer of (-jdt/100)*length for a
-// negative jdt; jdt itself otherwise. Raising to 2 is the caller's.
-int bandwidth_from_rule(int jdt, int length);
+// The rule of the two spline detrending menus: the spline values of the Data
+// Transformation Menu (dialogue/spline_loading.cpp, every series of `length`
+// rings) and the regional curve (fitting/regional_curve.cpp, the curve of
+// `length` ages). -1 for jdt 0 (minimum GCV); for a negative jdt the nearest
+// integer of (-jdt/100)*length, halves away from zero, and INT_MAX (the widest
+// bandwidth) for a rule that leaves the integer range; jdt itself otherwise.
+int spline_menu_bandwidth(int jdt, int length);
 
-// The bandwidth (-jdt/100)*length of a negative rule, unrounded. The rule is
-// negated as a real number, so the most negative jdt gives the same bandwidth
-// as the one above it.
-float percent_bandwidth(int jdt, float length);
+// The rule of the dot-cloud classes (displays/cloud_build.cpp, one class and
+// the `year_span` of its plot): 0 for jdt 0 (minimum GCV, the fit finds it);
+// for a negative jdt (-jdt/100)*year_span in single precision, not rounded;
+// jdt as a real number otherwise.
+float class_cloud_bandwidth(int jdt, float year_span);
 
 }  // namespace gralvo

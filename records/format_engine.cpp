@@ -5,6 +5,7 @@
 
 #include "records/edit.hpp"
 #include "records/layout_node.hpp"
+#include "records/text_trim.hpp"
 
 namespace gralvo {
 
@@ -231,7 +232,7 @@ class Reader {
     const int w = n.type == Type::alpha && n.width == 0 ? std::max(item.length(), 0) : n.width;
     const std::string f = field(static_cast<std::size_t>(w));
     auto bad = [&](const char* what) {
-      const std::string shown = f.substr(0, f.find_last_not_of(' ') + 1);
+      const std::string shown(trim_blanks(f));
       throw ReadFailure{ReadStatus::error, std::string("Bad ") + what + " \"" + shown + "\" for " +
                                                item_number(index) + " in formatted input"};
     };

@@ -13,6 +13,7 @@
 #include "records/edit.hpp"
 #include "records/format_engine.hpp"
 #include "records/quoted_text.hpp"
+#include "records/text_trim.hpp"
 
 namespace gralvo {
 
@@ -38,11 +39,6 @@ struct Records::Unit {
 namespace {
 
 constexpr std::size_t kLongestName = 1024;
-
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // One line of a stream without its "\n" (and "\r"); false at the end.
 bool read_line(std::FILE* f, std::string& line) {
@@ -505,7 +501,7 @@ ReadStatus Records::read_list(int unit, std::initializer_list<In> items, Branch 
 }
 
 void Records::open(int unit, std::string_view name, const OpenOptions& options) {
-  const std::string file_name(trim_right(name));
+  const std::string file_name(trim_blanks_and_tabs(name));
   const std::string statement = "OPEN statement on unit " + std::to_string(unit);
   if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", statement);
   struct stat info {};
@@ -575,7 +571,7 @@ void Records::close(int unit) {
 bool Records::is_open(int unit) const { return unit == kConsole || units_.count(unit) != 0; }
 
 bool Records::exists(std::string_view name) const {
-  const std::string file_name(trim_right(name));
+  const std::string file_name(trim_blanks_and_tabs(name));
   if (file_name.empty()) return false;
   struct stat info {};
   return ::stat(file_name.c_str(), &info) == 0;
@@ -643,7 +639,7 @@ std::string Records::read_console_line() {
 void Records::stop() { throw RunEnd{0, ""}; }
 
 void Records::stop(std::string_view text) {
-  if (trim_right(text).empty()) throw RunEnd{0, ""};
+  if (trim_blanks_and_tabs(text).empty()) throw RunEnd{0, ""};
   throw RunEnd{0, std::string(text)};
 }
 

@@ -1,6 +1,6 @@
 // Rules of the load path that need no console: the report file's name, the
-// first-line field count of the decade layout, the bandwidth rule and the
-// load summary's derived values.
+// first-line field count of the decade layout, the bandwidth rule (with its
+// class cloud form beside it) and the load summary's derived values.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -42,16 +42,33 @@ TEST(DecadeLayout, FirstLineCountIsTheYearsLeftInTheDecade) {
 }
 
 TEST(BandwidthRule, NegativeIsAPercentageOfTheLengthRoundedHalfAway) {
-  EXPECT_EQ(bandwidth_from_rule(-10, 24), 2);
-  EXPECT_EQ(bandwidth_from_rule(-10, 25), 3);  // 2.5 goes away from zero
-  EXPECT_EQ(bandwidth_from_rule(-10, 15), 2);
-  EXPECT_EQ(bandwidth_from_rule(-10, 14), 1);
-  EXPECT_EQ(bandwidth_from_rule(-10, 287), 29);
-  EXPECT_EQ(bandwidth_from_rule(0, 100), -1);
-  EXPECT_EQ(bandwidth_from_rule(32, 100), 32);
+  EXPECT_EQ(spline_menu_bandwidth(-10, 24), 2);
+  EXPECT_EQ(spline_menu_bandwidth(-10, 25), 3);  // 2.5 goes away from zero
+  EXPECT_EQ(spline_menu_bandwidth(-10, 15), 2);
+  EXPECT_EQ(spline_menu_bandwidth(-10, 14), 1);
+  EXPECT_EQ(spline_menu_bandwidth(-10, 287), 29);
+  EXPECT_EQ(spline_menu_bandwidth(0, 100), -1);
+  EXPECT_EQ(spline_menu_bandwidth(32, 100), 32);
   // Beyond the integer range the widest bandwidth is taken.
-  EXPECT_EQ(bandwidth_from_rule(std::numeric_limits<int>::min(), 2100), std::numeric_limits<int>::max());
-  EXPECT_EQ(bandwidth_from_rule(-200000000, 2100), std::numeric_limits<int>::max());
+  EXPECT_EQ(spline_menu_bandwidth(std::numeric_limits<int>::min(), 2100), std::numeric_limits<int>::max());
+  EXPECT_EQ(spline_menu_bandwidth(-200000000, 2100), std::numeric_limits<int>::max());
+}
+
+TEST(BandwidthRule, ClassCloudRuleKeepsTheRealPercentage) {
+  struct Case {
+    int jdt;
+    float year_span;
+    float bandwidth;
+  };
+  for (const Case& k : {
+           Case{-10, 25.0f, 2.5f},  // not rounded, unlike the spline menus' rule
+           Case{-10, 14.0f, 1.4f},
+           Case{0, 100.0f, 0.0f},   // minimum GCV
+           Case{32, 100.0f, 32.0f},
+           Case{std::numeric_limits<int>::min(), 1.0f, 21474836.0f},  // the most negative acts as the one above
+       }) {
+    EXPECT_EQ(class_cloud_bandwidth(k.jdt, k.year_span), k.bandwidth) << k.jdt << ' ' << k.year_span;
+  }
 }
 
 TEST(LoadSummary, DerivesRecordFieldsSpansAndDepths) {
