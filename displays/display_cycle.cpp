@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/records.hpp"
+#include "records/text_trim.hpp"
 
 namespace gralvo {
 
@@ -212,9 +213,6 @@ void PolylineBuffer::points(std::span<const float> x, std::span<const float> y, 
   plpoin(static_cast<PLINT>(x_.size()), x_.data(), y_.data(), glyph);
 }
 
-std::string plot_text(std::string_view field) {
-  const auto end = field.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1));
-}
+std::string plot_text(std::string_view field) { return std::string(trim_blanks(field)); }
 
 }  // namespace gralvo
