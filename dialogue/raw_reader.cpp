@@ -7,18 +7,6 @@
 
 namespace gralvo {
 
-namespace {
-
-// "Hit RETURN to Terminate program : " until an answer reads as an integer,
-// then the end of the run.
-[[noreturn]] void terminate_after_prompt(Records& io) {
-  static const Layout kPrompt("(13x,'Hit RETURN to Terminate program : ',$)");
-  wait_for_answer(io, kPrompt);
-  io.stop();
-}
-
-}  // namespace
-
 int first_line_count(int year) {
   const int r = year % 10;  // remainder with the sign of the year
   if (year >= 0) return 10 - r;
@@ -40,14 +28,9 @@ void RawReader::readdec(Records& io, Release release, int mx, std::string& id, i
                         int unit, int& mark, int& ieof, std::string& title, int iser, std::int32_t* raw) {
   if (mx != kMaxRings) {  // x and raw are the caller's one-series arrays
     static const Layout kCapacity("(/13x,'In readdec maxval \xAD" " mx: ',2i10)");
-    io.write(kConsole, kCapacity, {kMaxRings, mx});
-    if (is_gralvo24(release)) {
-      io.pause("This should not happen. Press RETURN to stop. Call the nearest programmer.");
-      io.stop();
-    }
-    static const Layout kCall("(13x,'This should not happen. Call the nearest programmer')");
-    io.write(kConsole, kCall, {});
-    terminate_after_prompt(io);
+    stop_run(io, kCapacity, {kMaxRings, mx},
+             is_gralvo24(release) ? kProgrammerPause
+                                  : StopClosing::wait(TerminatePrompt::program_indented, ProgrammerLine::indented));
   }
 
   if (iser == 1) {
@@ -83,15 +66,15 @@ void RawReader::readdec(Records& io, Release release, int mx, std::string& id, i
       return;
     }
     if (status == ReadStatus::error) {
+      // The earlier release says it is terminating and ends at once; the
+      // later ones point at the file's format and wait for RETURN.
+      io.write_list(kConsole, {" error reading data "});
       if (is_gralvo24(release)) {
-        io.write_list(kConsole, {" error reading data "});
         io.write_list(kConsole, {" program terminating "});
         io.stop();
       }
-      io.write_list(kConsole, {" error reading data "});
       static const Layout kCheck("(13x,'This should not happen. Check file format and LF')");
-      io.write(kConsole, kCheck, {});
-      terminate_after_prompt(io);
+      stop_run(io, kCheck, {}, StopClosing::wait(TerminatePrompt::program_indented));
     }
     for (int f = 0; f < count; ++f) {
       const std::int32_t v = field[f];

@@ -52,18 +52,15 @@ class Normaliser {
   float maxlast_ = 0.0f;
 };
 
+// A capacity the plot's tables cannot exceed for a sound caller: the earlier
+// release pauses with the programmer text, the later ones wait for RETURN,
+// after the programmer line where `programmer_line` asks for it.
 [[noreturn]] void Normaliser::capacity_stop(const Layout& message, std::initializer_list<Out> items,
                                             bool programmer_line) {
-  static const Layout kProgrammer("(1x,'This should not happen. Call the nearest programmer.')");
-  static const Layout kTerminate("(/1x,'Hit RETURN to Terminate program : ',$)");
-  io_.write(kConsole, message, items);
-  if (earlier()) {
-    io_.pause("This should not happen. Press RETURN to stop. Call the nearest programmer.");
-  } else {
-    if (programmer_line) io_.write(kConsole, kProgrammer, {});
-    wait_for_answer(io_, kTerminate);
-  }
-  io_.stop();
+  stop_run(io_, message, items,
+           earlier() ? kProgrammerPause
+                     : StopClosing::wait(TerminatePrompt::program,
+                                         programmer_line ? ProgrammerLine::sentence : ProgrammerLine::none));
 }
 
 void Normaliser::check_capacities(int mxnc) {

@@ -6,18 +6,10 @@
 
 namespace gralvo {
 
-namespace {
-
-constexpr const char* kProgrammerPause = "This should not happen. Press RETURN to stop. Call the nearest programmer.";
-
-}  // namespace
-
 double sb1bw2p(Records& io, float bw) {
   if (bw < 2.0f) {
     static const Layout kBelowTwo("(/1x,'In sb1bw2p bw < 2.')");
-    io.write(kConsole, kBelowTwo, {});
-    io.pause(kProgrammerPause);
-    io.stop();
+    stop_run(io, kBelowTwo, {}, kProgrammerPause);
   }
   const double c = std::cos(kTwoPiSingle / static_cast<double>(bw)) - 1.0;
   return (6.0 * c) * c / (c + 3.0);
@@ -26,16 +18,9 @@ double sb1bw2p(Records& io, float bw) {
 float sb1p2bw(Records& io, Release release, double p) {
   if (p <= 0.0 || p > 24.0) {
     static const Layout kOutside("(/1x,'In sb1p2bw p is not in (0,24]. ',d17.10)");
-    io.write(kConsole, kOutside, {p});
-    if (is_gralvo24(release)) {
-      io.pause(kProgrammerPause);
-      io.stop();
-    }
-    static const Layout kCallProgrammer("(13x,'This should not happen. Call the nearest programmer')");
-    static const Layout kHitReturn("(/1x,'Hit RETURN to Terminate program : ',$)");
-    io.write(kConsole, kCallProgrammer, {});
-    wait_for_answer(io, kHitReturn);
-    io.stop();
+    stop_run(io, kOutside, {p},
+             is_gralvo24(release) ? kProgrammerPause
+                                  : StopClosing::wait(TerminatePrompt::program, ProgrammerLine::indented));
   }
   // c is the non-positive root of 6c^2 - p*c - 3p = 0, i.e. cos(w) - 1 of the
   // bandwidth sought.

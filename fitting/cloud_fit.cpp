@@ -11,20 +11,13 @@
 
 #include "fitting/bandwidth.hpp"
 #include "fitting/weighted_spline.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
 namespace {
 
 constexpr std::size_t kWorkSpan = static_cast<std::size_t>(kMaxPoints) + 2;  // one column of the spline work space
-
-// A limit that cannot be violated by a sound caller: the message, the
-// programmer notice and the end of the run.
-[[noreturn]] void fail(Records& io, const Layout& message, std::initializer_list<Out> items) {
-  io.write(kConsole, message, items);
-  io.pause("This should not happen. Press RETURN to stop. Call the nearest programmer.");
-  io.stop();
-}
 
 // Orders (year, position) pairs as one unsigned number: the year's bits mapped
 // so that unsigned order is numeric order, then the position, so the least key
@@ -56,8 +49,8 @@ CloudFitter::CloudFitter()
 void CloudFitter::rankrr(Records& io, AgeClassPlanes& rdata, int mmax, int m) {
   static const Layout kFew("(/1x,'In rankrr m < 1: ',i10)");
   static const Layout kMany("(/1x,'In rankrr m > mmax: ',2i10)");
-  if (m < 1) fail(io, kFew, {m});
-  if (m > mmax) fail(io, kMany, {m, mmax});
+  if (m < 1) stop_run(io, kFew, {m}, kProgrammerPause);
+  if (m > mmax) stop_run(io, kMany, {m, mmax}, kProgrammerPause);
   assert(m <= kMaxPoints);
 
   float* x = rdata.fit_x.data();
@@ -91,8 +84,8 @@ void CloudFitter::amrep(Records& io, AgeClassPlanes& rdata, int nmax, int ni, fl
                         std::int32_t* cnt) {
   static const Layout kCapacity("(/1x,'in amrep ni+1 > nmax. ',2i10)");
   static const Layout kFew("(/1x,'in amrep ni < 2. ',i10)");
-  if (ni + 1 > nmax) fail(io, kCapacity, {ni, nmax});
-  if (ni < 2) fail(io, kFew, {ni});
+  if (ni + 1 > nmax) stop_run(io, kCapacity, {ni, nmax}, kProgrammerPause);
+  if (ni < 2) stop_run(io, kFew, {ni}, kProgrammerPause);
   assert(ni + 1 <= kMaxPoints);
 
   float* x = rdata.fit_x.data();  // x[i-1] is fit_x(i)
@@ -148,7 +141,7 @@ void CloudFitter::write_curve(Records& io, AgeClassPlanes& rdata, int ns, PointV
     const int j = i - 1;  // the interval that ends at merged point i
     for (;;) {
       ncomp = ncomp + 1;
-      if (ncomp > kMaxPoints) fail(io, kCapacity, {ncomp, kMaxPoints});
+      if (ncomp > kMaxPoints) stop_run(io, kCapacity, {ncomp, kMaxPoints}, kProgrammerPause);
       k = k + 1;
       const float xg = mx[0] + static_cast<float>(k);
       if (mx[i - 1] - 0.1f > xg) {
@@ -172,9 +165,9 @@ void CloudFitter::seq4pg(Records& io, Release release, AgeClassPlanes& rdata, in
   static const Layout kCapacity("(/1x,'In seq4pg mmax \xAD" " nmax: ',2i10)");
   static const Layout kMany("(/1x,'in seq4pg ni > nmax: ',2i10)");
   static const Layout kFew("(/1x,'in seq4pg ni < 3: ',2i10)");
-  if (mmax != kMaxPoints) fail(io, kCapacity, {mmax, kMaxPoints});
-  if (ni > kMaxPoints) fail(io, kMany, {ni, kMaxPoints});
-  if (ni < 3) fail(io, kFew, {ni, 3});
+  if (mmax != kMaxPoints) stop_run(io, kCapacity, {mmax, kMaxPoints}, kProgrammerPause);
+  if (ni > kMaxPoints) stop_run(io, kMany, {ni, kMaxPoints}, kProgrammerPause);
+  if (ni < 3) stop_run(io, kFew, {ni, 3}, kProgrammerPause);
 
   rankrr(io, rdata, kMaxPoints, ni);
   amrep(io, rdata, kMaxPoints, ni, tol, ns, cnt);

@@ -49,19 +49,11 @@ float RandomStream::ran1(std::int32_t& idum) {
 void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia, [[maybe_unused]] int unit) {
   static const Layout kMany("(/1x,'In Ranki n > mxcl.: ',2i5)");
   static const Layout kFew("(/1x,'In Ranki n < 1.: ',i5)");
-  static const Layout kPrompt("(/13x,'Hit RETURN to Terminate Program ',$)");
   if (n > mxcl || n < 1) {
-    if (n > mxcl) {
-      io.write(kConsole, kMany, {n, mxcl});
-    } else {
-      io.write(kConsole, kFew, {n});
-    }
-    if (is_gralvo24(release)) {
-      io.pause("Bye.");
-    } else {
-      wait_for_answer(io, kPrompt);
-    }
-    io.stop();
+    const StopClosing stop = is_gralvo24(release) ? StopClosing::pause(StopPause::bye)
+                                                  : StopClosing::wait(TerminatePrompt::program_indented_capital);
+    if (n > mxcl) stop_run(io, kMany, {n, mxcl}, stop);
+    stop_run(io, kFew, {n}, stop);
   }
   if (n == 1) return;
   for (int i = 0; i < n - 1; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fitting/bandwidth.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr double FTHRDS = static_cast<double>(4.0f / 3.0f);
 constexpr double ATHRD = static_cast<double>(1.0f / 3.0f);
 
-constexpr const char* kProgrammerPause = "This should not happen. Press RETURN to stop. Call the nearest programmer.";
+constexpr StopClosing kNonoPause = StopClosing::pause(StopPause::nono);
 
 }  // namespace
 
@@ -35,21 +36,15 @@ void UnitSpline::cgcv1(Records& io, Release release, int ic, int n, const float*
                        float* se) {
   if (n < 3) {
     static const Layout kFew("(/1x,'in cgcv1 n < 3: ',i10)");
-    io.write(kConsole, kFew, {n});
-    io.pause(kProgrammerPause);
-    io.stop();
+    stop_run(io, kFew, {n}, kProgrammerPause);
   }
   if (n > ic) {
     static const Layout kMany("(/1x,'in cgcv1 n > nmax: ',2i10)");
-    io.write(kConsole, kMany, {n, ic});
-    io.pause(kProgrammerPause);
-    io.stop();
+    stop_run(io, kMany, {n, ic}, kProgrammerPause);
   }
   if (ic != kMaxValues) {
     static const Layout kCapacity("(/1x,'in cgcv1 ic <> nmax: ',2i10)");
-    io.write(kConsole, kCapacity, {kMaxValues, ic});
-    io.pause(kProgrammerPause);
-    io.stop();
+    stop_run(io, kCapacity, {kMaxValues, ic}, kProgrammerPause);
   }
 
   n_ = n;
@@ -98,15 +93,11 @@ void UnitSpline::cgcv1(Records& io, Release release, int ic, int n, const float*
 void UnitSpline::spint1(Records& io, int n, int ic) {
   if (n < 3) {
     static const Layout kFew("(/1x,'in spint1 n < 3: ',i10)");
-    io.write(kConsole, kFew, {n});
-    io.pause("this is a nono.bye");
-    io.stop();
+    stop_run(io, kFew, {n}, kNonoPause);
   }
   if (n > ic) {
     static const Layout kMany("(/1x,'in spint1 n > nmax: ',2i10)");
-    io.write(kConsole, kMany, {n, ic});
-    io.pause("this is a nono.bye");
-    io.stop();
+    stop_run(io, kMany, {n, ic}, kNonoPause);
   }
   const Bands& b = bands_;
   double f = yd_[1] - yd_[0];

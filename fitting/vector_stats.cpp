@@ -2,26 +2,8 @@
 #include "records/console_dialogue.hpp"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace gralvo {
-
-namespace {
-
-// The message, the wait for RETURN (the earlier release pauses with a fixed
-// text instead) and the end of the run.
-[[noreturn]] void fail(Records& io, Release release, const Layout& message, std::initializer_list<Out> items) {
-  static const Layout kPrompt("(/1x,'Hit RETURN to terminate ',$)");
-  io.write(kConsole, message, items);
-  if (is_gralvo24(release)) {
-    io.pause("Bye.");
-  } else {
-    wait_for_answer(io, kPrompt);
-  }
-  io.stop();
-}
-
-}  // namespace
 
 void amstds(Records& io, Release release, int lmax, int l, float* x, float& xmean, float& xstd, int iop) {
   static const Layout kTooMany("(/13x,'In amstd l > lmax:',2i5)");
@@ -32,10 +14,14 @@ void amstds(Records& io, Release release, int lmax, int l, float* x, float& xmea
   const bool want_mean = (iop & kStatsMean) != 0;
   const bool want_deviation = (iop & kStatsDeviation) != 0;
   const bool want_standardise = (iop & kStatsStandardise) != 0;
-  if (l > lmax) fail(io, release, kTooMany, {l, lmax});
-  if (l <= 0) fail(io, release, kNone, {l});
-  if (iop < 1 || iop > 7) fail(io, release, kCode, {iop});
-  if (l == 1 && want_deviation) fail(io, release, kSingle, {});
+  // A call no sound caller makes ends the run after its message: the earlier
+  // release pauses with "Bye.", the later ones wait for RETURN.
+  const StopClosing stop =
+      is_gralvo24(release) ? StopClosing::pause(StopPause::bye) : StopClosing::wait(TerminatePrompt::terminate);
+  if (l > lmax) stop_run(io, kTooMany, {l, lmax}, stop);
+  if (l <= 0) stop_run(io, kNone, {l}, stop);
+  if (iop < 1 || iop > 7) stop_run(io, kCode, {iop}, stop);
+  if (l == 1 && want_deviation) stop_run(io, kSingle, {}, stop);
 
   double mean = 0.0;
   if (want_mean) {

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "fitting/spline_core.hpp"
+#include "records/console_dialogue.hpp"
 
 namespace gralvo {
 
 using namespace spline_core;
 
 namespace {
-
-constexpr const char* kProgrammerPause = "This should not happen. Press RETURN to stop. Call the nearest programmer.";
 
 // The points of one call with the scalars the kernels share. x, f and dy are
 // 1-based through the accessors; the bands live in the caller's c, y and wk.
@@ -144,25 +143,19 @@ struct WeightedFit {
   }
 };
 
-[[noreturn]] void fail(Records& io, const Layout& layout, int value) {
-  io.write(kConsole, layout, {value});
-  io.pause(kProgrammerPause);
-  io.stop();
-}
-
 }  // namespace
 
 void cubgcv(Records& io, Release release, const double* x, const double* f, double* dy, int n, double* y,
             double* c, int ic, double& var, int job, double* se, double* wk) {
   if (job < 0 || job > 1) {
     static const Layout kJob("(/1x,'In cubgcv job \xAD" " 0 or 1: ',i10)");
-    fail(io, kJob, job);
+    stop_run(io, kJob, {job}, kProgrammerPause);
   }
   WeightedFit fit(x, f, dy, n, y, c, ic, wk);
   const int ier = fit.spint(release, ic);
   if (ier != 0) {
     static const Layout kSpint("(/1x,'In cubgcv after spint ier \xAD" " 0: ',i10)");
-    fail(io, kSpint, ier);
+    stop_run(io, kSpint, {ier}, kProgrammerPause);
   }
 
   fit.avar = var;
@@ -188,7 +181,7 @@ void cugcv(Records& io, Release release, double psb, const double* x, const doub
   const int ier = fit.spint(release, ic);
   if (ier != 0) {
     static const Layout kSpint("(/1x,'In cugcv ier from spint is not 0: ',i10)");
-    fail(io, kSpint, ier);
+    stop_run(io, kSpint, {ier}, kProgrammerPause);
   }
 
   fit.avar = -1.0;
