@@ -22,7 +22,7 @@ void BM_PartitionPassesNearTheLimit(benchmark::State& state) {
   std::array<std::int32_t, 56> ia{};
   for (auto _ : state) {
     const gralvo::PartitionOutcome outcome =
-        random.parti(io, gralvo::Release::gralvo25w, 51, 50, 192, 257, 1, ia.data(), 26, passes);
+        random.parti(io, gralvo::Release::gralvo25w, 51, 50, 192, 257, 1, ia.data(), passes);
     if (outcome.kind != gralvo::PartitionOutcome::Kind::gave_up) state.SkipWithError("the draw did not give up");
     benchmark::DoNotOptimize(ia.data());
   }

@@ -183,7 +183,7 @@ const Layout& write_save(Records& io, int unit, int selection, AgeClassPlanes& r
 
 }  // namespace
 
-void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, int normalized) {
+void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, bool normalized) {
   static const Layout kInvalid6("(/13x,'You must enter a [1]-[6] or [7 to RETURN to Main Menu] ')");
   static const Layout kInvalid4("(/13x,'You must enter a [1]-[4] or [7 to RETURN to Main Menu] ')");
 
@@ -192,15 +192,15 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
 
   bool rule = true;  // the earlier release leaves the first menu line out after most saves
   for (;;) {
-    const int selection = ask_selection(io, rule, normalized != 0);
+    const int selection = ask_selection(io, rule, normalized);
     rule = true;
     if (selection == 7) return;
-    if ((selection == 5 || selection == 6) && normalized == 0) {
+    if ((selection == 5 || selection == 6) && !normalized) {
       if (back_from_notice(io)) return;
       continue;
     }
     if (selection < 1 || selection > 6) {
-      io.write(kConsole, normalized != 0 ? kInvalid6 : kInvalid4, {});
+      io.write(kConsole, normalized ? kInvalid6 : kInvalid4, {});
       if (earlier) {
         rule = false;
       } else {

@@ -20,9 +20,9 @@ namespace gralvo {
 
 
 // Runs the menu until the user picks 7 or answers R at the notice that the
-// normalised saves need a normalisation first. `normalized` is not 0 once the
+// normalised saves need a normalisation first. `normalized` is set once the
 // clouds and curves have been normalised. The index saves use fit_y as work.
-void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, int normalized);
+void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, bool normalized);
 
 // Asks for the file name, writes the file and closes it; nothing on the
 // console beyond the name prompt.

@@ -16,8 +16,7 @@ constexpr int kEntriesPerLine = 10;
 
 }  // namespace
 
-void writeinc(Records& io, int /*capacity*/, const float* x, int year, int unit, std::string_view id, int n,
-              int mark) {
+void writeinc(Records& io, const float* x, int year, int unit, std::string_view id, int n, int mark) {
   static const Layout kLine("(a8,i4,10(i6))");
   static const Layout kPadded("(73(a1))");
 
@@ -87,7 +86,7 @@ void write_decade_file(Records& io, const SeriesStore& store, const LoadState& s
     const int n = std::clamp(r.ring_count, 0, kMaxRings);
     for (int j = 0; j < n; ++j) work[j] = store.value(k, r.first_index + j);
     const int mark = r.unit_divisor == kHundredthsDivisor ? kHundredthsEndMark : kThousandthsEndMark;
-    writeinc(io, kMaxRings, work, r.field(save_mode), kSeriesSaveUnit, state.series_ids[k], r.ring_count, mark);
+    writeinc(io, work, r.field(save_mode), kSeriesSaveUnit, state.series_ids[k], r.ring_count, mark);
   }
 }
 

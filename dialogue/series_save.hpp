@@ -22,9 +22,8 @@ namespace gralvo {
 // first line runs to the next decade boundary; every further line holds ten
 // entries, repeats the id with the year of its first entry and is padded with
 // blanks to 73 characters. Series of up to kMaxRings values (and more are
-// cut to kMaxRings). `capacity` is the caller's array capacity (unused).
-void writeinc(Records& io, int capacity, const float* x, int year, int unit, std::string_view id, int n,
-              int mark);
+// cut to kMaxRings).
+void writeinc(Records& io, const float* x, int year, int unit, std::string_view id, int n, int mark);
 
 // The SAVE Data Options menu. save_mode is the record field that gives each
 // series' first position: SeriesRecord::kFirstAgeField (files aligned by age)

@@ -67,9 +67,7 @@ AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyr
 AlignedSeriesDisplay::AlignedSeriesDisplay(Records& io, Release release)
     : io_(io), release_(release), plotdev_(kScreenDevice) {}
 
-void AlignedSeriesDisplay::restyle(int code) {
-  plotstyle(io_, release_, code, style_, plotmode_, kStyleClassCapacity, no_classes_, &no_start_, &no_stop_);
-}
+void AlignedSeriesDisplay::restyle(PlotOption option) { plotstyle(io_, release_, option, style_, plotmode_); }
 
 void AlignedSeriesDisplay::rescale(const LoadState& state) {
   const AlignedScale s =
@@ -208,7 +206,7 @@ void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state,
   plotmode_ = state.menu_option == kByCalendarYear ? kByCalendarYear : kByCambialAge;
   save_mode_ = plotmode_ == kByCalendarYear ? SeriesRecord::kFirstYearField : SeriesRecord::kFirstAgeField;
   plotdev_ = std::string(kScreenDevice);
-  restyle(99);
+  restyle(PlotOption::reset);
   rounded_max_ = rounded_maximum(state.ymax);
   rescale(state);
   draw(store, state, y_work, x_work);
@@ -223,36 +221,42 @@ void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state,
       continue;
     }
     if (code < 0) return;
-    switch (code) {
-      case 0:
+    const auto option = static_cast<PlotOption>(code);
+    switch (option) {
+      case PlotOption::replot:
         draw(store, state, y_work, x_work);
         break;
-      case 1: case 2: case 3: case 4: case 6:
-      case 8: case 9: case 10: case 11: case 12: case 13:
-      case 14: case 15: case 16: case 17:
-        restyle(code);
+      // The Z tick options are taken although the menu does not show them;
+      // Max. Z and Min. Z are unknown options here.
+      case PlotOption::background_colour: case PlotOption::frame_colour: case PlotOption::line_colour:
+      case PlotOption::text_colour: case PlotOption::line_style:
+      case PlotOption::x_major_ticks: case PlotOption::x_minor_ticks:
+      case PlotOption::y_major_ticks: case PlotOption::y_minor_ticks:
+      case PlotOption::z_major_ticks: case PlotOption::z_minor_ticks:
+      case PlotOption::x_max: case PlotOption::x_min: case PlotOption::y_max: case PlotOption::y_min:
+        restyle(option);
         break;
-      case 5:
+      case PlotOption::symbol_colour:  // the RCS fit colour while the curve is fitted
         if (rcs) {
           rcs_fit_colour();
         } else {
           not_available(code);
         }
         break;
-      case 7:
+      case PlotOption::symbol_type:
         not_available(code);
         break;
-      case 66:
+      case PlotOption::save_data:
         gralvowrt1(io_, release_, store, state, y_work, save_mode_);
         break;
-      case 77:
-      case 88:
-        plotdev_ = std::string(code == 77 ? kMonochromePostScript : kColourPostScript);
+      case PlotOption::save_plot_bw:
+      case PlotOption::save_plot_colour:
+        plotdev_ = std::string(option == PlotOption::save_plot_bw ? kMonochromePostScript : kColourPostScript);
         rescale(state);
         draw(store, state, y_work, x_work);
         break;
-      case 99:
-        restyle(99);
+      case PlotOption::reset:
+        restyle(PlotOption::reset);
         rescale(state);
         draw(store, state, y_work, x_work);
         break;

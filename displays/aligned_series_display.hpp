@@ -61,7 +61,7 @@ class AlignedSeriesDisplay {
  private:
   void draw(const SeriesStore& store, const LoadState& state, float* y_work, float* x_work);
   void rescale(const LoadState& state);
-  void restyle(int code);
+  void restyle(PlotOption option);
   void rcs_fit_colour();
   void not_available(int code);
 
@@ -73,11 +73,6 @@ class AlignedSeriesDisplay {
   int ivar_ = kRawWidths;
   int save_mode_ = SeriesRecord::kFirstAgeField;
   float rounded_max_ = 0.0f;
-  // Class count and class ages handed to plotstyle, which reads them only for
-  // the dot-cloud display.
-  int no_classes_ = 0;
-  int no_start_ = 0;
-  int no_stop_ = 0;
   PolylineBuffer polyline_;
 };
 

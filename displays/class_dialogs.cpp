@@ -35,14 +35,39 @@ void too_many_classes(Records& io) {
   hit_return(io, ReturnPrompt::plain);
 }
 
-}  // namespace
+// The class capacity handed to the random partition: one more than the
+// kMaxAgeClasses classes the dialog lets through, so its own warning about a
+// count above its capacity never comes, and the kMaxAgeClasses + 1 boundaries
+// of the most classes fit the ClassEntries they are drawn into.
+constexpr int kPartitionCapacity = kMaxAgeClasses + 1;
+static_assert(kPartitionCapacity + 1 <= kClassEntries);
 
-void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
-                 int agemax, ClassEntries& start, ClassEntries& stop, int& nclass, int max_passes) {
+// The age range and the seed of a random partition, as the user typed them.
+struct RandomRequest {
+  int first = 0;  // lowest start age
+  int last = 0;   // highest stop age
+  int seed = 0;
+};
+
+// The number of classes, asked until it is at most max_classes.
+int read_random_count(Records& io, int max_classes) {
   static const Layout kCount1("(//13x,'Enter number of random age classes to create.')");
   static const Layout kCount2("(13x,'Value cannot exceed [',i2,']   : ',$)");
   static const Layout kCountHigh1("(/13x,'WARNING. Number of age classes requested exceeds')");
   static const Layout kCountHigh2("(13x,'maximum allowed [',i2,']')");
+  for (;;) {
+    io.write(kConsole, kCount1, {});
+    io.write(kConsole, kCount2, {max_classes});
+    const int count = read_list_int(io);
+    if (count <= max_classes) return count;
+    io.write(kConsole, kCountHigh1, {});
+    io.write(kConsole, kCountHigh2, {max_classes});
+  }
+}
+
+// The lowest start age (agemin..agemax), the highest stop age (start..agemax)
+// and the seed.
+RandomRequest read_random_range(Records& io, int agemin, int agemax) {
   static const Layout kStart("(/13x,'Enter minimum start age. Must be in the range of')");
   static const Layout kStop("(/13x,'Enter maximum stop age.  Must be in the range of')");
   static const Layout kRange("(13x,'[',i4,',',i4,'] : ',$)");
@@ -51,6 +76,31 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
   static const Layout kStopBad1("(/13x,'WARNING. Maximum age must be less than [',i2,']')");
   static const Layout kStopBad2("(13x,'and greater than [',i2,']')");
   static const Layout kSeed("(/13x,'Enter seed for random number generator [any integer] : ',$)");
+  RandomRequest r;
+  for (;;) {
+    io.write(kConsole, kStart, {});
+    io.write(kConsole, kRange, {agemin, agemax});
+    r.first = read_list_int(io);
+    if (r.first >= agemin && r.first <= agemax) break;
+    io.write(kConsole, kStartBad1, {agemin});
+    io.write(kConsole, kStartBad2, {agemax});
+  }
+  for (;;) {
+    io.write(kConsole, kStop, {});
+    io.write(kConsole, kRange, {r.first + 1, agemax});
+    r.last = read_list_int(io);
+    if (r.last <= agemax && r.last >= r.first) break;
+    io.write(kConsole, kStopBad1, {agemax});
+    io.write(kConsole, kStopBad2, {r.first + 1});
+  }
+  io.write(kConsole, kSeed, {});
+  r.seed = read_list_int(io);
+  return r;
+}
+
+// Why the draw of nclass classes over `r` found no partition; the dialog then
+// asks for all four values again.
+void explain_no_partition(Records& io, int nclass, const RandomRequest& r, const PartitionOutcome& outcome) {
   static const Layout kNoRoom1("(/13x,'WARNING. ',i2,' random age classes cannot be drawn')");
   static const Layout kNoRoom2("(13x,'between the ages ',i4,' and ',i4,'; that range holds')");
   static const Layout kNoRoom3("(13x,'at most ',i4,' classes. Enter the values again.')");
@@ -59,41 +109,40 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
   static const Layout kGaveUp2("(13x,'between the ages ',i4,' and ',i4,' was found in ',i8,' passes.')");
   static const Layout kGaveUp3("(13x,'Fewer classes or a wider range will do.')");
   static const Layout kEnterAgain("(13x,'Enter the values again.')");
-  constexpr int kPartitionCapacity = 51;
+  if (outcome.kind == PartitionOutcome::Kind::gave_up) {
+    // The count fits the range, but so tightly that the draw almost never
+    // finds a partition: asking again spares an endless wait.
+    io.write(kConsole, kGaveUp1, {nclass});
+    io.write(kConsole, kGaveUp2, {r.first, r.last, outcome.passes});
+    write_lines(io, {&kGaveUp3, &kEnterAgain});
+    return;
+  }
+  // The inner boundaries are distinct ages from first to last-1 (0 cannot
+  // be the smallest), so the range holds one class more than it has such
+  // ages. Asking again is the only way on: the draw could never finish.
+  const std::int64_t inner = r.first == 0 ? std::int64_t{r.last} - 1 : std::int64_t{r.last} - r.first;
+  const int most = static_cast<int>(std::clamp<std::int64_t>(inner + 1, 0, 9999));
+  io.write(kConsole, kNoRoom1, {nclass});
+  io.write(kConsole, kNoRoom2, {r.first, r.last});
+  // A single class is no partition (a count of 1 ends the run in the sort),
+  // so a range without an inner boundary is not offered as holding one.
+  if (most >= 2) {
+    io.write(kConsole, kNoRoom3, {most});
+  } else {
+    write_lines(io, {&kNoRoomAtAll3, &kEnterAgain});
+  }
+}
 
+}  // namespace
+
+void gralvoparti(Records& io, Release release, RandomStream& random, int max_classes, int agemin, int agemax,
+                 ClassEntries& start, ClassEntries& stop, int& nclass, int max_passes) {
   for (;;) {
-    for (;;) {
-      io.write(kConsole, kCount1, {});
-      io.write(kConsole, kCount2, {max_classes});
-      nclass = read_list_int(io);
-      if (nclass <= max_classes) break;
-      io.write(kConsole, kCountHigh1, {});
-      io.write(kConsole, kCountHigh2, {max_classes});
-    }
-    int first = 0;
-    for (;;) {
-      io.write(kConsole, kStart, {});
-      io.write(kConsole, kRange, {agemin, agemax});
-      first = read_list_int(io);
-      if (first >= agemin && first <= agemax) break;
-      io.write(kConsole, kStartBad1, {agemin});
-      io.write(kConsole, kStartBad2, {agemax});
-    }
-    int last = 0;
-    for (;;) {
-      io.write(kConsole, kStop, {});
-      io.write(kConsole, kRange, {first + 1, agemax});
-      last = read_list_int(io);
-      if (last <= agemax && last >= first) break;
-      io.write(kConsole, kStopBad1, {agemax});
-      io.write(kConsole, kStopBad2, {first + 1});
-    }
-    io.write(kConsole, kSeed, {});
-    const int seed = read_list_int(io);
-
+    nclass = read_random_count(io, max_classes);
+    const RandomRequest request = read_random_range(io, agemin, agemax);
     ClassEntries boundaries{};
-    const PartitionOutcome outcome =
-        random.parti(io, release, kPartitionCapacity, nclass, first, last, seed, boundaries.data(), unit, max_passes);
+    const PartitionOutcome outcome = random.parti(io, release, kPartitionCapacity, nclass, request.first,
+                                                  request.last, request.seed, boundaries.data(), max_passes);
     if (outcome) {
       for (int k = 1; k <= nclass; ++k) {
         start[k - 1] = boundaries[k - 1];
@@ -101,28 +150,7 @@ void gralvoparti(Records& io, Release release, RandomStream& random, int unit, i
       }
       return;
     }
-    if (outcome.kind == PartitionOutcome::Kind::gave_up) {
-      // The count fits the range, but so tightly that the draw almost never
-      // finds a partition: asking again spares an endless wait.
-      io.write(kConsole, kGaveUp1, {nclass});
-      io.write(kConsole, kGaveUp2, {first, last, outcome.passes});
-      write_lines(io, {&kGaveUp3, &kEnterAgain});
-      continue;
-    }
-    // The inner boundaries are distinct ages from first to last-1 (0 cannot
-    // be the smallest), so the range holds one class more than it has such
-    // ages. Asking again is the only way on: the draw could never finish.
-    const std::int64_t inner = first == 0 ? std::int64_t{last} - 1 : std::int64_t{last} - first;
-    const int most = static_cast<int>(std::clamp<std::int64_t>(inner + 1, 0, 9999));
-    io.write(kConsole, kNoRoom1, {nclass});
-    io.write(kConsole, kNoRoom2, {first, last});
-    // A single class is no partition (a count of 1 ends the run in the sort),
-    // so a range without an inner boundary is not offered as holding one.
-    if (most >= 2) {
-      io.write(kConsole, kNoRoom3, {most});
-    } else {
-      write_lines(io, {&kNoRoomAtAll3, &kEnterAgain});
-    }
+    explain_no_partition(io, nclass, request, outcome);
   }
 }
 
@@ -189,7 +217,7 @@ ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogI
       }
       case 'r':
       case 'R':
-        gralvoparti(io_, release_, random_, 26, kMaxAgeClasses, in.agemin, in.agemax, table.start, table.stop,
+        gralvoparti(io_, release_, random_, kMaxAgeClasses, in.agemin, in.agemax, table.start, table.stop,
                     table.nclass);
         return Mode::random;
       default:
@@ -201,95 +229,141 @@ ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogI
   }
 }
 
-bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) {
+namespace {
+
+// The first class, typed by its start and stop ages, and the increment
+// between the start ages of the automatic classes.
+struct EvenClasses {
+  int first_start = 0;
+  int first_stop = 0;
+  int increment = 0;
+};
+
+// Why the automatic mode cannot be used: no age has 3 or more series, so no
+// increment from 1 to the depth limit exists and its question could never be
+// answered.
+void no_automatic_depth(Records& io) {
+  static const Layout kNoDepth1("(13x,'Automatic age classes need 3 or more series at an')");
+  static const Layout kNoDepth2("(13x,'age, and no age of this data set has that many.')");
+  static const Layout kNoDepth3("(13x,'Choose the random or the manual mode.')");
+  io.write(kConsole, warning_heading(), {});
+  write_lines(io, {&kNoDepth1, &kNoDepth2, &kNoDepth3});
+  hit_return(io, ReturnPrompt::plain);
+}
+
+// The increment, asked until it is readable and from 1 to depth.
+int read_increment(Records& io, int depth) {
+  static const Layout kIncrement("(/13x,'Enter the age increment                     : ',$)");
+  static const Layout kIncrementRange("(/13x,'You must enter a value between 1 and ',i4)");
+  static const Layout kI4("(i4)");
+  int increment = 0;
+  for (;;) {
+    io.write(kConsole, kIncrement, {});
+    if (io.read(kConsole, kI4, {In(increment)}, Branch::error) == ReadStatus::ok && increment >= 1 &&
+        increment <= depth) {
+      return increment;
+    }
+    hit_return(io, ReturnPrompt::plain, kIncrementRange, {depth});
+  }
+}
+
+// The terminal age, asked until it is readable and at most depth.
+int read_terminal(Records& io, int depth, const EvenClasses& e) {
+  static const Layout kTerminal("(/13x,'Enter the terminal age limit. (must be < ',i4,') : ',$)");
+  static const Layout kTerminalRange("(/13x,'You must enter a value between ',i4,' and ',i4)");
+  static const Layout kI4("(i4)");
+  int terminal = 0;
+  for (;;) {
+    io.write(kConsole, kTerminal, {depth});
+    if (io.read(kConsole, kI4, {In(terminal)}, Branch::error) == ReadStatus::ok && terminal <= depth) {
+      return terminal;
+    }
+    // No lower bound is enforced: a terminal age below the first stop age
+    // gives one class or none through the count. The message's first
+    // number is the start age plus the stop age less one, as it always was.
+    hit_return(io, ReturnPrompt::plain, kTerminalRange, {e.first_start + e.first_stop - 1, depth});
+  }
+}
+
+// The first class, the increment and the terminal age, asked again from the
+// first class on until their count of classes is from 0 to kMaxAgeClasses.
+// nclass holds each count as it is worked out.
+EvenClasses read_even_classes(Records& io, const ClassDialogInputs& in, int& nclass) {
   static const Layout kStart("(/13x,'Enter the start age in the range [',i4,',',i4,']: ',$)");
   static const Layout kStop("(13x,'Enter the stop age in the range  [',i4,',',i4,']: ',$)");
   static const Layout kStopWarning("(/13x,'* WARNING * ')");
   static const Layout kStopBelow("(13x,'STOP age may not be less then the START age.')");
   static const Layout kReenter("(/13x,'Hit RETURN to re-enter stop and start ages : ',$)");
-  static const Layout kIncrement("(/13x,'Enter the age increment                     : ',$)");
-  static const Layout kIncrementRange("(/13x,'You must enter a value between 1 and ',i4)");
-  static const Layout kTerminal("(/13x,'Enter the terminal age limit. (must be < ',i4,') : ',$)");
-  static const Layout kTerminalRange("(/13x,'You must enter a value between ',i4,' and ',i4)");
   static const Layout kNegative("(13x,'Classnum is negative.')");
-  static const Layout kI4("(i4)");
+  const int depth = in.max_age_depth3;
+  EvenClasses e;
+  for (;;) {
+    io.write(kConsole, kStart, {in.agemin, in.agemax});
+    e.first_start = read_i4(io);
+    io.write(kConsole, kStop, {e.first_start, in.agemax});
+    e.first_stop = read_i4(io);
+    if (e.first_stop < e.first_start) {
+      write_lines(io, {&kStopWarning, &kStopBelow});
+      wait_for_answer(io, kReenter);
+      continue;
+    }
+    e.increment = read_increment(io, depth);
+    const int terminal = read_terminal(io, depth, e);
+    nclass = (terminal - e.first_stop) / e.increment + 1;
+    if (nclass < 0) {
+      io.write(kConsole, warning_heading(), {});
+      io.write(kConsole, kNegative, {});
+      hit_return(io, ReturnPrompt::plain);
+      continue;
+    }
+    if (nclass > kMaxAgeClasses) {
+      too_many_classes(io);
+      continue;
+    }
+    return e;
+  }
+}
+
+// Classes of one size whose start ages follow each other by the increment.
+void fill_even_classes(AgeClassTable& table, const EvenClasses& e) {
+  table.start[0] = e.first_start;
+  table.stop[0] = e.first_stop;
+  table.size[0] = e.increment;
+  for (int c = 2; c <= table.nclass; ++c) {
+    table.start[c - 1] = table.start[c - 2] + e.increment;
+    table.stop[c - 1] = table.stop[c - 2] + e.increment;
+    table.size[c - 1] = e.increment;
+  }
+}
+
+// Shows the count, the first start age, the last end age and the increment,
+// and reads the user's yes or no.
+bool confirm_even_classes(Records& io, Release release, const AgeClassTable& table, int increment) {
   static const Layout kNumber("(//13x,'Number of age classes = ',i4)");
   static const Layout kInitial("(/13x, 'Initial start age     = ',i4)");
   static const Layout kFinal("(13x,  'Final end age         = ',i4)");
   static const Layout kIncrementIs("(13x,  'Increment             = ',i4)");
+  if (!is_gralvo24(release)) io.write(kConsole, confirm_heading(), {});
+  io.write(kConsole, kNumber, {table.nclass});
+  io.write(kConsole, kInitial, {table.start[0]});
+  // Without classes the end age shown is that of the first class as typed.
+  io.write(kConsole, kFinal, {table.stop[std::max(table.nclass, 1) - 1]});
+  io.write(kConsole, kIncrementIs, {increment});
+  io.write(kConsole, is_this_ok(), {});
+  return read_logical(io);
+}
 
-  static const Layout kNoDepth1("(13x,'Automatic age classes need 3 or more series at an')");
-  static const Layout kNoDepth2("(13x,'age, and no age of this data set has that many.')");
-  static const Layout kNoDepth3("(13x,'Choose the random or the manual mode.')");
+}  // namespace
 
-  const int depth = in.max_age_depth3;
-  if (depth < 1) {
-    // No increment from 1 to the depth limit exists, so the increment
-    // question could never be answered: back to the mode question.
-    io_.write(kConsole, warning_heading(), {});
-    write_lines(io_, {&kNoDepth1, &kNoDepth2, &kNoDepth3});
-    hit_return(io_, ReturnPrompt::plain);
+bool ClassDialogs::automatic(AgeClassTable& table, const ClassDialogInputs& in) {
+  if (in.max_age_depth3 < 1) {
+    no_automatic_depth(io_);
     return false;
   }
-  automode_ = 1;
-  int first_start = 0, first_stop = 0, increment = 0, terminal = 0;
-  for (;;) {
-    io_.write(kConsole, kStart, {in.agemin, in.agemax});
-    first_start = read_i4(io_);
-    io_.write(kConsole, kStop, {first_start, in.agemax});
-    first_stop = read_i4(io_);
-    if (first_stop < first_start) {
-      write_lines(io_, {&kStopWarning, &kStopBelow});
-      wait_for_answer(io_, kReenter);
-      continue;
-    }
-    for (;;) {
-      io_.write(kConsole, kIncrement, {});
-      if (io_.read(kConsole, kI4, {In(increment)}, Branch::error) == ReadStatus::ok && increment >= 1 &&
-          increment <= depth) {
-        break;
-      }
-      hit_return(io_, ReturnPrompt::plain, kIncrementRange, {depth});
-    }
-    for (;;) {
-      io_.write(kConsole, kTerminal, {depth});
-      if (io_.read(kConsole, kI4, {In(terminal)}, Branch::error) == ReadStatus::ok && terminal <= depth) break;
-      // No lower bound is enforced: a terminal age below the first stop age
-      // gives one class or none through the count. The message's first
-      // number is the start age plus the stop age less one, as it always was.
-      hit_return(io_, ReturnPrompt::plain, kTerminalRange, {first_start + first_stop - 1, depth});
-    }
-    table.nclass = (terminal - first_stop) / increment + 1;
-    if (table.nclass < 0) {
-      io_.write(kConsole, warning_heading(), {});
-      io_.write(kConsole, kNegative, {});
-      hit_return(io_, ReturnPrompt::plain);
-      continue;
-    }
-    if (table.nclass > kMaxAgeClasses) {
-      too_many_classes(io_);
-      continue;
-    }
-    break;
-  }
-
-  table.start[0] = first_start;
-  table.stop[0] = first_stop;
-  table.size[0] = increment;
-  for (int c = 2; c <= table.nclass; ++c) {
-    table.start[c - 1] = table.start[c - 2] + increment;
-    table.stop[c - 1] = table.stop[c - 2] + increment;
-    table.size[c - 1] = increment;
-  }
-
-  if (!is_gralvo24(release_)) io_.write(kConsole, confirm_heading(), {});
-  io_.write(kConsole, kNumber, {table.nclass});
-  io_.write(kConsole, kInitial, {table.start[0]});
-  // Without classes the end age shown is that of the first class as typed.
-  io_.write(kConsole, kFinal, {table.stop[std::max(table.nclass, 1) - 1]});
-  io_.write(kConsole, kIncrementIs, {increment});
-  io_.write(kConsole, is_this_ok(), {});
-  return read_logical(io_);
+  automode_ = true;
+  const EvenClasses classes = read_even_classes(io_, in, table.nclass);
+  fill_even_classes(table, classes);
+  return confirm_even_classes(io_, release_, table, classes.increment);
 }
 
 int ClassDialogs::read_manual_count() {
@@ -357,7 +431,7 @@ bool ClassDialogs::manual(AgeClassTable& table, const ClassDialogInputs& in) {
   static const Layout kColumns("(/13x,'  #    start   stop   size')");
   static const Layout kRow("(13x,i4,3x,i4,' to ',i4,3x,i4)");
 
-  automode_ = 0;
+  automode_ = false;
   io_.write(kConsole, k1, {kMaxAgeClasses});
   write_lines(io_, {&k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10});
   // A count below 1 defines no class.
@@ -448,7 +522,7 @@ void ClassDialogs::report(const AgeClassTable& table, Mode mode) {
   static const Layout kColumns("(1x,'  #    start    stop   inc/length spline')");
   static const Layout kRow("(1x,i4,3x,i4,'  to ',i4,5x,i4,4x,i4)");
 
-  const Layout& heading = mode == Mode::random ? kRandom : automode_ == 1 ? kAutomatic : kManual;
+  const Layout& heading = mode == Mode::random ? kRandom : automode_ ? kAutomatic : kManual;
   io_.write(kReportUnit, heading, {});
   io_.write(kReportUnit, kColumns, {});
   for (int c = 1; c <= table.nclass; ++c) {

@@ -21,10 +21,9 @@ namespace gralvo {
 // hold as many classes, or when max_passes passes of the draw find no
 // partition, it says so and asks for all four values again. A count below 2
 // ends the run inside parti's sort, as the partition needs at least one inner
-// boundary. unit is handed on to parti and never read.
-void gralvoparti(Records& io, Release release, RandomStream& random, int unit, int max_classes, int agemin,
-                 int agemax, ClassEntries& start, ClassEntries& stop, int& nclass,
-                 int max_passes = kPartitionPasses);
+// boundary.
+void gralvoparti(Records& io, Release release, RandomStream& random, int max_classes, int agemin, int agemax,
+                 ClassEntries& start, ClassEntries& stop, int& nclass, int max_passes = kPartitionPasses);
 
 // What the dialogs know about the loaded series.
 struct ClassDialogInputs {
@@ -63,9 +62,9 @@ class ClassDialogs {
   Records& io_;
   Release release_;
   RandomStream& random_;
-  // 1 after an automatic definition, 0 after a manual one; a random
+  // Set by an automatic definition, cleared by a manual one; a random
   // definition leaves it as it is.
-  int automode_ = 0;
+  bool automode_ = false;
 };
 
 }  // namespace gralvo

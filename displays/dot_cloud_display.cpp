@@ -30,16 +30,15 @@ DotCloudDisplay::DotCloudDisplay(Records& io, Release release, AgeClassPlanes& r
       build_(io, release, rdata, fitter),
       plotdev_(kScreenDevice) {}
 
-void DotCloudDisplay::restyle(int code) {
-  plotstyle(io_, release_, code, style_, plotmode_, kStyleClassCapacity, table_.nclass, table_.start.data(),
-            table_.stop.data());
+void DotCloudDisplay::restyle(PlotOption option) {
+  plotstyle(io_, release_, option, style_, plotmode_, table_.nclass, table_.start.data(), table_.stop.data());
 }
 
 void DotCloudDisplay::run(const SeriesStore& store, const LoadState& state) {
   altitude_ = 80.0f;
   azimuth_ = 125.0f;
   plotdev_ = std::string(kScreenDevice);
-  view3d_ = 0;
+  view3d_ = false;
   plotmode_ = state.menu_option;
 
   const ClassDialogInputs inputs{state.agemin, state.agemax, state.max_age_depth3};
@@ -48,8 +47,8 @@ void DotCloudDisplay::run(const SeriesStore& store, const LoadState& state) {
   for (;;) {  // class definition
     dialogs_.run(table_, inputs, visit_start);
     visit_start = false;
-    normalized_ = 0;
-    restyle(99);
+    normalized_ = false;
+    restyle(PlotOption::reset);
     for (;;) {  // cloud build
       if (build_.run(source, table_, style_, x_label_, y_label_) == CloudBuild::Result::redefine) break;
       frame_flat_data();
@@ -72,7 +71,7 @@ void DotCloudDisplay::draw(const LoadState& state) {
     pladv(0);
     clouds_and_curves(title);
     pladv(0);
-    if (view3d_ == 0) {
+    if (!view3d_) {
       if (table_.nclass <= 15) {
         legend();
       } else {
@@ -209,7 +208,7 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
   const bool earlier = is_gralvo24(release_);
   plotdev_ = std::string(kScreenDevice);
   write_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14});
-  if (table_.nclass > 1) io_.write(kConsole, view3d_ == 0 ? k15On : k15Off, {});
+  if (table_.nclass > 1) io_.write(kConsole, view3d_ ? k15Off : k15On, {});
   write_lines(io_, {&k16, &k17, &k18, &k19, &k20, &kPrompt});
 
   int code = 0;
@@ -218,37 +217,38 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
     return After::menu;
   }
   if (code < 0) return After::leave;
-  if (code >= 1 && code <= 19) {
-    restyle(code);
+  const auto option = static_cast<PlotOption>(code);
+  if (is_appearance(option)) {
+    restyle(option);
     return After::menu;
   }
-  switch (code) {
-    case 0:
+  switch (option) {
+    case PlotOption::replot:
       return After::draw;
-    case 20:
+    case PlotOption::altitude:
       return change_angle(altitude_, kAltitude, true);
-    case 21:
+    case PlotOption::azimuth:
       return change_angle(azimuth_, kAzimuth, false);
-    case 33:
-      view3d_ = view3d_ == 0 ? 1 : 0;
+    case PlotOption::view_3d:
+      view3d_ = !view3d_;
       return After::draw;
-    case 44:
+    case PlotOption::normalize:
       return normalise();
-    case 55:
+    case PlotOption::view_curve_fit:
       return view_class(ivar);
-    case 66:
+    case PlotOption::save_data:
       gralvowrt2(io_, release_, rdata_, table_, normalized_);
       return After::menu;
-    case 77:
-    case 88:
-      plotdev_ = std::string(code == 77 ? kMonochromePostScript : kColourPostScript);
+    case PlotOption::save_plot_bw:
+    case PlotOption::save_plot_colour:
+      plotdev_ = std::string(option == PlotOption::save_plot_bw ? kMonochromePostScript : kColourPostScript);
       return After::draw;
-    case 99:
-      normalized_ = 0;
-      curves_viewed_ = 0;
+    case PlotOption::reset:
+      normalized_ = false;
+      curves_viewed_ = false;
       azimuth_ = 125.0f;
       altitude_ = 80.0f;
-      restyle(99);
+      restyle(PlotOption::reset);
       return After::rebuild;
     default:
       unknown_option(io_, ReturnPrompt::indented, !earlier);
@@ -303,7 +303,7 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
   static const Layout kNone2("(/13x,'that can be used to normalize the clouds.')");
   static const Layout kNone24("(/13x,'there is no common period amongst the clouds')");
 
-  if (curves_viewed_ != 0) {
+  if (curves_viewed_) {
     notice(kViewed1, kViewed2, kViewed3);
     return After::menu;
   }
@@ -327,7 +327,7 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
     return After::menu;
   }
   y_label_ = "(Normalized Values)";
-  normalized_ = 1;
+  normalized_ = true;
   return After::draw;
 }
 
@@ -335,11 +335,11 @@ DotCloudDisplay::After DotCloudDisplay::view_class(int ivar) {
   static const Layout kNormalized1("(/13x,'To see the spline fits for the age clouds')");
   static const Layout kNormalized2("(13x,'AFTER normalizing you must select RESET OPTIONS')");
   static const Layout kNormalized3("(13x,'to rebuild the original age clouds.')");
-  if (normalized_ != 0) {
+  if (normalized_) {
     notice(kNormalized1, kNormalized2, kNormalized3);
     return After::menu;
   }
-  curves_viewed_ = 1;
+  curves_viewed_ = true;
   single_.run(io_, release_, rdata_, table_, style_, ivar);
   return After::menu;
 }

@@ -41,13 +41,13 @@ class DotCloudDisplay {
   // What the visits leave behind (for the callers' checks).
   const AgeClassTable& table() const { return table_; }
   const PlotStyle& style() const { return style_; }
-  int normalized() const { return normalized_; }
-  int curves_viewed() const { return curves_viewed_; }
+  bool normalized() const { return normalized_; }
+  bool curves_viewed() const { return curves_viewed_; }
 
  private:
   enum class After { draw, menu, rebuild, leave };
 
-  void restyle(int code);
+  void restyle(PlotOption option);
   void draw(const LoadState& state);
   void clouds_and_curves(const std::string& title);
   void legend();
@@ -74,9 +74,9 @@ class DotCloudDisplay {
   float altitude_ = 80.0f;
   float azimuth_ = 125.0f;
   std::string plotdev_;
-  int view3d_ = 0;
-  int normalized_ = 0;
-  int curves_viewed_ = 0;
+  bool view3d_ = false;         // the bottom panel shows the 3-D view, not the legend
+  bool normalized_ = false;     // the clouds and curves are normalised until RESET
+  bool curves_viewed_ = false;  // the single-class view was shown since RESET
   std::string x_label_;
   std::string y_label_;
 

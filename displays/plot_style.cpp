@@ -35,7 +35,7 @@ const Layout& to_prompt() {
 template <typename T>
 using Refusal = std::function<const Layout*(T answer)>;
 
-// Codes 8-19: "Change ... from: <current>", then "to > " and the new value
+// The tick and range options: "Change ... from: <current>", then "to > " and the new value
 // read by `read`. An answer `refused` names is not stored: its warning is
 // written and the question comes again.
 template <typename T, typename Read>
@@ -116,10 +116,10 @@ void change_background(Records& io, Release release, PlotStyle& s) {
   }
 }
 
-// Codes 3, 5, 6 and 7 of the dot-cloud display: the class list, repeated until
-// the user quits with -1.
-void class_list_dialog(Records& io, int code, ClassEntries& entries, int class_capacity,
-                       int nclass, const int* start, const int* stop) {
+// Line and symbol colour, line style and symbol type of the dot-cloud
+// display: the class list, repeated until the user quits with -1.
+void class_list_dialog(Records& io, PlotOption option, ClassEntries& entries, int nclass, const int* start,
+                       const int* stop) {
   static const Layout kColourHead1("(/13x,'Select age class to color:')");
   static const Layout kColourHead2("(13x,'[enter  0  to color all classes the same]')");
   static const Layout kChangeHead1("(/13x,'Select age class to change:')");
@@ -130,21 +130,25 @@ void class_list_dialog(Records& io, int code, ClassEntries& entries, int class_c
   static const Layout kClassLine("(/13x,'Enter the classnum to color: ',$)");
   static const Layout kClassSymbol("(/13x,'Enter the classnum to color : ',$)");
   static const Layout kClassChange("(/13x,'Enter the classnum to change : ',$)");
-  static const Layout kLineColour("(13x,'Select new LINE color: [0-15] : ',$)");
-  static const Layout kSymbolColour("(13x,'Select new SYMBOL color: [0-15] : ',$)");
-  static const Layout kLineStyle("(13x,'Select new LINE style [1-8] : ',$)");
-  static const Layout kSymbolStyle("(13x,'Select new SYMBOL style [0-126] <32 = no symbol> : ',$)");
+  static const Layout kLineColourValue("(13x,'Select new LINE color: [0-15] : ',$)");
+  static const Layout kSymbolColourValue("(13x,'Select new SYMBOL color: [0-15] : ',$)");
+  static const Layout kLineStyleValue("(13x,'Select new LINE style [1-8] : ',$)");
+  static const Layout kSymbolStyleValue("(13x,'Select new SYMBOL style [0-126] <32 = no symbol> : ',$)");
 
-  const bool colouring = code == 3 || code == 5;
-  const Layout& class_prompt = code == 3 ? kClassLine : code == 5 ? kClassSymbol : kClassChange;
-  const Layout& value_prompt =
-      code == 3 ? kLineColour : code == 5 ? kSymbolColour : code == 6 ? kLineStyle : kSymbolStyle;
-  // Class numbers beyond the settings' arrays are asked again.
-  const int highest = std::min(class_capacity, static_cast<int>(entries.size()));
+  const bool line_colour = option == PlotOption::line_colour;
+  const bool symbol_colour = option == PlotOption::symbol_colour;
+  const bool colouring = line_colour || symbol_colour;
+  const Layout& class_prompt = line_colour ? kClassLine : symbol_colour ? kClassSymbol : kClassChange;
+  const Layout& value_prompt = line_colour                         ? kLineColourValue
+                               : symbol_colour                     ? kSymbolColourValue
+                               : option == PlotOption::line_style ? kLineStyleValue
+                                                                   : kSymbolStyleValue;
+  // Class numbers beyond the classes the settings hold are asked again.
+  const int highest = std::min(kMaxAgeClasses, static_cast<int>(entries.size()));
 
   for (;;) {
     write_lines(io, {colouring ? &kColourHead1 : &kChangeHead1, colouring ? &kColourHead2 : &kChangeHead2,
-                     code == 7 ? &kQuitSymbol : &kQuit});
+                     option == PlotOption::symbol_type ? &kQuitSymbol : &kQuit});
     for (int r = 1; r <= (nclass + 1) / 2; ++r) {
       const int a = 2 * r - 1, b = 2 * r;
       io.write(kConsole, kRow, {a, start[a - 1], stop[a - 1], b, start[b - 1], stop[b - 1]});
@@ -164,7 +168,7 @@ void class_list_dialog(Records& io, int code, ClassEntries& entries, int class_c
   }
 }
 
-// Codes 3 and 6 of the single-class view: entry 1 is the spline and the cloud,
+// Line colour and line style of the single-class view: entry 1 is the spline and the cloud,
 // entry 2 the error bounds.
 void fit_or_bounds_dialog(Records& io, const Layout& which1, const Layout& which2,
                           const Layout& value_prompt, ClassEntries& entries) {
@@ -181,11 +185,10 @@ void single_entry_dialog(Records& io, const Layout& prompt, int& entry, bool lis
   entry = list_directed ? read_list_int(io) : read_i4(io);
 }
 
-// Codes 3 (line colour) and 6 (line style): one entry for the aligned-series
-// plots, the class list for the dot clouds, spline or error bounds for one
-// class.
-void line_dialog(Records& io, int code, ClassEntries& entries, int plotmode, int class_capacity,
-                 int nclass, const int* start, const int* stop) {
+// Line colour and line style: one entry for the aligned-series plots, the
+// class list for the dot clouds, spline or error bounds for one class.
+void line_dialog(Records& io, PlotOption option, ClassEntries& entries, int plotmode, int nclass,
+                 const int* start, const int* stop) {
   static const Layout kSeriesColour("(/13x,'Select new LINE color: [0-15] : ',$)");
   static const Layout kSeriesStyle("(/13x,'Change LINE style: Enter a value [1-8] > ',$)");
   static const Layout kWhichColour1("(/13x,'Change Spline Fit color   [1]')");
@@ -194,32 +197,33 @@ void line_dialog(Records& io, int code, ClassEntries& entries, int plotmode, int
   static const Layout kWhichStyle2("(13x,'Change Error Bounds [2] : ',$)");
   static const Layout kValueColour("(/13x,'Select new LINE color [0-15] : ',$)");
   static const Layout kValueStyle("(/13x,'Select new LINE style [1-8] : ',$)");
-  const bool colour = code == 3;
+  const bool colour = option == PlotOption::line_colour;
   if (plotmode == kByCambialAge || plotmode == kByCalendarYear) {
     single_entry_dialog(io, colour ? kSeriesColour : kSeriesStyle, entries[0], true);
   } else if (plotmode == kAgeClassClouds) {
-    class_list_dialog(io, code, entries, class_capacity, nclass, start, stop);
+    class_list_dialog(io, option, entries, nclass, start, stop);
   } else {
     fit_or_bounds_dialog(io, colour ? kWhichColour1 : kWhichStyle1, colour ? kWhichColour2 : kWhichStyle2,
                          colour ? kValueColour : kValueStyle, entries);
   }
 }
 
-// Codes 5 and 7 belong to the plots with symbols (kAgeClassClouds and kSingleClass); the
-// aligned-series display never passes them.
-void symbol_dialog(Records& io, int code, ClassEntries& entries, int plotmode, int class_capacity,
-                   int nclass, const int* start, const int* stop) {
+// Symbol colour and symbol type belong to the plots with symbols
+// (kAgeClassClouds and kSingleClass); the aligned-series display never passes
+// them.
+void symbol_dialog(Records& io, PlotOption option, ClassEntries& entries, int plotmode, int nclass,
+                   const int* start, const int* stop) {
   static const Layout kColour("(/13x,'Select new SYMBOL color [0-15]  : ',$)");
   static const Layout kGlyph("(/13x,'Select new SYMBOL style [0-126] <32 = no symbol> : ',$)");
   if (plotmode == kByCambialAge || plotmode == kByCalendarYear) return;
   if (plotmode == kAgeClassClouds) {
-    class_list_dialog(io, code, entries, class_capacity, nclass, start, stop);
+    class_list_dialog(io, option, entries, nclass, start, stop);
   } else {
-    single_entry_dialog(io, code == 5 ? kColour : kGlyph, entries[0], false);
+    single_entry_dialog(io, option == PlotOption::symbol_colour ? kColour : kGlyph, entries[0], false);
   }
 }
 
-void reset_defaults(Release release, PlotStyle& s, int plotmode, int class_capacity) {
+void reset_defaults(Release release, PlotStyle& s, int plotmode) {
   const int bg = is_gralvo24(release) ? 254 : 0;
   s.bg_red = s.bg_green = s.bg_blue = bg;
   if (!is_gralvo24(release)) s.darkbg = 1;
@@ -231,7 +235,7 @@ void reset_defaults(Release release, PlotStyle& s, int plotmode, int class_capac
     s.symbol_colour[0] = 15;
     s.symbol_code[0] = 18;
   } else if (plotmode == kAgeClassClouds) {
-    const int classes = std::min(class_capacity, static_cast<int>(s.line_style.size()));
+    const int classes = std::min(kMaxAgeClasses, static_cast<int>(s.line_style.size()));
     for (int i = 1; i <= classes; ++i) {
       s.line_style[i - 1] = 1;
       s.symbol_code[i - 1] = 18;
@@ -242,8 +246,8 @@ void reset_defaults(Release release, PlotStyle& s, int plotmode, int class_capac
 
 }  // namespace
 
-void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmode, int class_capacity,
-               int nclass, const int* start, const int* stop) {
+void plotstyle(Records& io, Release release, PlotOption option, PlotStyle& s, int plotmode, int nclass,
+               const int* start, const int* stop) {
   static const Layout kFrame("(13x,'Select new FRAME color [0-15] : ',$)");
   static const Layout kText("(/13x,'Select new TEXT color: [0-15] : ',$)");
   static const Layout kXMajor("(/13x,'Change X axis major tics from: ',f6.0)");
@@ -283,38 +287,40 @@ void plotstyle(Records& io, Release release, int code, PlotStyle& s, int plotmod
     return framing_3d ? count_refusal(s.z_major, minor, s.z_min, s.z_max) : nullptr;
   };
 
-  if (code == 1) background_colour_list(io);
-  if (code >= 2 && code <= 5) colour_list(io);
+  if (option == PlotOption::background_colour) background_colour_list(io);
+  if (option >= PlotOption::frame_colour && option <= PlotOption::symbol_colour) colour_list(io);
 
-  switch (code) {
-    case 1: change_background(io, release, s); break;
-    case 2: single_entry_dialog(io, kFrame, s.frame_colour, true); break;
-    case 3: line_dialog(io, 3, s.line_colour, plotmode, class_capacity, nclass, start, stop); break;
-    case 4: single_entry_dialog(io, kText, s.text_colour, true); break;
-    case 5: symbol_dialog(io, 5, s.symbol_colour, plotmode, class_capacity, nclass, start, stop); break;
-    case 6: line_dialog(io, 6, s.line_style, plotmode, class_capacity, nclass, start, stop); break;
-    case 7: symbol_dialog(io, 7, s.symbol_code, plotmode, class_capacity, nclass, start, stop); break;
-    case 8:
+  switch (option) {
+    case PlotOption::background_colour: change_background(io, release, s); break;
+    case PlotOption::frame_colour: single_entry_dialog(io, kFrame, s.frame_colour, true); break;
+    case PlotOption::line_colour: line_dialog(io, option, s.line_colour, plotmode, nclass, start, stop); break;
+    case PlotOption::text_colour: single_entry_dialog(io, kText, s.text_colour, true); break;
+    case PlotOption::symbol_colour:
+      symbol_dialog(io, option, s.symbol_colour, plotmode, nclass, start, stop);
+      break;
+    case PlotOption::line_style: line_dialog(io, option, s.line_style, plotmode, nclass, start, stop); break;
+    case PlotOption::symbol_type: symbol_dialog(io, option, s.symbol_code, plotmode, nclass, start, stop); break;
+    case PlotOption::x_major_ticks:
       change_real(io, kXMajor, s.x_major, [&](float v) { return tick_refusal(v, s.x_minor, s.x_min, s.x_max); });
       break;
-    case 9:
+    case PlotOption::x_minor_ticks:
       change_count(io, kXMinor, s.x_minor, true, [&](int n) { return count_refusal(s.x_major, n, s.x_min, s.x_max); });
       break;
-    case 10:
+    case PlotOption::y_major_ticks:
       change_real(io, kYMajor, s.y_major, [&](float v) { return tick_refusal(v, s.y_minor, s.y_min, s.y_max); });
       break;
-    case 11:
+    case PlotOption::y_minor_ticks:
       change_count(io, kYMinor, s.y_minor, false, [&](int n) { return count_refusal(s.y_major, n, s.y_min, s.y_max); });
       break;
-    case 12: change_real(io, kZMajor, s.z_major, z_ticks); break;
-    case 13: change_count(io, kZMinor, s.z_minor, false, z_count); break;
-    case 14: change_real(io, kXMax, s.x_max, x_range(s.x_min)); break;
-    case 15: change_real(io, kXMin, s.x_min, x_range(s.x_max)); break;
-    case 16: change_real(io, kYMax, s.y_max, y_range(s.y_min)); break;
-    case 17: change_real(io, kYMin, s.y_min, y_range(s.y_max)); break;
-    case 18: change_real(io, kZMax, s.z_max, z_range(s.z_min)); break;
-    case 19: change_real(io, kZMin, s.z_min, z_range(s.z_max)); break;
-    case 99: reset_defaults(release, s, plotmode, class_capacity); break;
+    case PlotOption::z_major_ticks: change_real(io, kZMajor, s.z_major, z_ticks); break;
+    case PlotOption::z_minor_ticks: change_count(io, kZMinor, s.z_minor, false, z_count); break;
+    case PlotOption::x_max: change_real(io, kXMax, s.x_max, x_range(s.x_min)); break;
+    case PlotOption::x_min: change_real(io, kXMin, s.x_min, x_range(s.x_max)); break;
+    case PlotOption::y_max: change_real(io, kYMax, s.y_max, y_range(s.y_min)); break;
+    case PlotOption::y_min: change_real(io, kYMin, s.y_min, y_range(s.y_max)); break;
+    case PlotOption::z_max: change_real(io, kZMax, s.z_max, z_range(s.z_min)); break;
+    case PlotOption::z_min: change_real(io, kZMin, s.z_min, z_range(s.z_max)); break;
+    case PlotOption::reset: reset_defaults(release, s, plotmode); break;
     default: break;
   }
 }

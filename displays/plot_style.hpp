@@ -1,8 +1,9 @@
 // Plot appearance of a display and the conventions every display shares.
 //
 // A display keeps its appearance in a PlotStyle; `plotstyle` is the one routine
-// that changes it: given an appearance code from a display's menu (1 to 19) it
-// asks for that one setting and stores the answer, given 99 it resets the
+// that changes it: given an appearance option from a display's menu
+// (PlotOption::background_colour to PlotOption::z_min) it asks for that one
+// setting and stores the answer, given PlotOption::reset it resets the
 // settings to the defaults of the caller's kind of plot. It draws nothing.
 //
 // The per-class arrays are numbered from 1 in the dialogue: element i-1 holds
@@ -38,17 +39,57 @@ struct PlotStyle {
   float z_min = 0.0f, z_max = 0.0f;
 };
 
-// The class capacity every display hands to plotstyle.
-inline constexpr int kStyleClassCapacity = kMaxAgeClasses;
+// The option codes of the PLOT menus, named for their menu lines. The user
+// types the number; a number no menu line shows converts as well and falls to
+// the menu's unknown-option branch. Not every menu shows every option.
+enum class PlotOption : int {
+  replot = 0,
+  background_colour = 1,
+  frame_colour = 2,
+  line_colour = 3,
+  text_colour = 4,
+  symbol_colour = 5,  // "RCS fit color" in the aligned-series menu while the curve is fitted
+  line_style = 6,
+  symbol_type = 7,
+  x_major_ticks = 8,
+  x_minor_ticks = 9,
+  y_major_ticks = 10,
+  y_minor_ticks = 11,
+  z_major_ticks = 12,
+  z_minor_ticks = 13,
+  x_max = 14,
+  x_min = 15,
+  y_max = 16,
+  y_min = 17,
+  z_max = 18,
+  z_min = 19,
+  altitude = 20,  // of the 3-D view
+  azimuth = 21,   // of the 3-D view
+  view_3d = 33,   // turns the 3-D view on or off
+  normalize = 44,
+  view_curve_fit = 55,
+  save_data = 66,
+  save_plot_bw = 77,
+  save_plot_colour = 88,
+  reset = 99,  // "RESET options"
+};
 
-// Changes one setting of `style` through the console dialogue (codes 1-19) or
-// resets it to the defaults of `plotmode` (99); any other code does nothing.
+// The options plotstyle asks about: background colour to Min. Z.
+constexpr bool is_appearance(PlotOption option) {
+  return option >= PlotOption::background_colour && option <= PlotOption::z_min;
+}
+
+// Changes one setting of `style` through the console dialogue (the appearance
+// options) or resets it to the defaults of `plotmode` (PlotOption::reset); any
+// other option does nothing.
 // plotmode: kByCambialAge, kByCalendarYear, kAgeClassClouds or kSingleClass.
-// nclass, start and stop serve the class lists of kAgeClassClouds only:
-// start[c-1] and stop[c-1] are the ages of class c, and when nclass is odd the
-// list also shows the entry after the last class, so the arrays must hold
-// nclass+1 entries then (the class table's hold kClassEntries).
-void plotstyle(Records& io, Release release, int code, PlotStyle& style, int plotmode,
-               int class_capacity, int nclass, const int* start, const int* stop);
+// nclass, start and stop serve the class lists of kAgeClassClouds only (the
+// aligned-series plots have no classes and leave them out): start[c-1] and
+// stop[c-1] are the ages of class c, and when nclass is odd the list also
+// shows the entry after the last class, so the arrays must hold nclass+1
+// entries then (the class table's hold kClassEntries). The lists and the
+// defaults cover at most kMaxAgeClasses classes.
+void plotstyle(Records& io, Release release, PlotOption option, PlotStyle& style, int plotmode, int nclass = 0,
+               const int* start = nullptr, const int* stop = nullptr);
 
 }  // namespace gralvo

@@ -114,14 +114,13 @@ void SingleClassView::report_statistics(Records& io, const AgeClassTable& table,
   io.write(kReportUnit, kReport, {class_line_, stats_header_, values_line_});
 }
 
-// An appearance code on the dot-cloud display's settings, with this view's
+// An appearance option on the dot-cloud display's settings, with this view's
 // own dark-background flag in place of the display's.
-void SingleClassView::appearance(Records& io, Release release, int code, PlotStyle& style,
+void SingleClassView::appearance(Records& io, Release release, PlotOption option, PlotStyle& style,
                                  const AgeClassTable& table) {
   const int display_flag = style.darkbg;
   style.darkbg = darkbg_;
-  plotstyle(io, release, code, style, kSingleClass, kStyleClassCapacity, table.nclass, table.start.data(),
-            table.stop.data());
+  plotstyle(io, release, option, style, kSingleClass, table.nclass, table.start.data(), table.stop.data());
   darkbg_ = style.darkbg;
   style.darkbg = display_flag;
 }
@@ -190,7 +189,7 @@ void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, c
   if (table.nclass < 1) return;
 
   PlotStyle& style = dot_cloud_style;
-  appearance(io, release, 99, style, table);
+  appearance(io, release, PlotOption::reset, style, table);
   io.write(kReportUnit, kFrom, {});
   stats_header_ = format_record(kStatsHeader, {}, 256);
   plotdev_ = std::string(kScreenDevice);
@@ -212,27 +211,28 @@ void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, c
       continue;
     }
     if (code < 0) return;
-    if (code >= 1 && code <= 19) {
-      appearance(io, release, code, style, table);
+    const auto option = static_cast<PlotOption>(code);
+    if (is_appearance(option)) {
+      appearance(io, release, option, style, table);
       continue;
     }
-    switch (code) {
-      case 0:
+    switch (option) {
+      case PlotOption::replot:
         break;
-      case 55:
+      case PlotOption::view_curve_fit:  // another class
         choose();
         break;
-      case 66:
+      case PlotOption::save_data:
         gralvowrt3(io, rdata, table);
         continue;
-      case 77:
+      case PlotOption::save_plot_bw:
         plotdev_ = std::string(kMonochromePostScript);
         break;
-      case 88:
+      case PlotOption::save_plot_colour:
         plotdev_ = std::string(kColourPostScript);
         break;
-      case 99:
-        appearance(io, release, 99, style, table);
+      case PlotOption::reset:
+        appearance(io, release, PlotOption::reset, style, table);
         break;
       default:
         unknown_option(io, ReturnPrompt::indented, !is_gralvo24(release));

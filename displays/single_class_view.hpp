@@ -45,7 +45,7 @@ class SingleClassView {
  private:
   int select_class(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table);
   void report_statistics(Records& io, const AgeClassTable& table, int s);
-  void appearance(Records& io, Release release, int code, PlotStyle& style, const AgeClassTable& table);
+  void appearance(Records& io, Release release, PlotOption option, PlotStyle& style, const AgeClassTable& table);
   void draw(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table,
             const PlotStyle& style, int ivar, int s);
 

@@ -46,7 +46,7 @@ float RandomStream::ran1(std::int32_t& idum) {
   return std::min(static_cast<float>(iy_) * kAm, kRnmx);
 }
 
-void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia, [[maybe_unused]] int unit) {
+void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia) {
   static const Layout kMany("(/1x,'In Ranki n > mxcl.: ',2i5)");
   static const Layout kFew("(/1x,'In Ranki n < 1.: ',i5)");
   if (n > mxcl || n < 1) {
@@ -66,7 +66,7 @@ void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia, [[ma
 }
 
 PartitionOutcome RandomStream::parti(Records& io, Release release, int mxcl, int n, int ifirst, int ilast,
-                                     int iseed, std::int32_t* ia, int unit, int max_passes) {
+                                     int iseed, std::int32_t* ia, int max_passes) {
   static const Layout kCapacity("(/13x,'In Partita n > mxcl. See? ',2i5)");
   static const Layout kUseCapacity("(13x,'n = mxcl will be used.')");
   static const Layout kPrompt("(/13x,'Hit RETURN to continue ',$)");
@@ -101,7 +101,7 @@ PartitionOutcome RandomStream::parti(Records& io, Release release, int mxcl, int
       const float draw = ran1(idum) * width + 0.5f;
       ia[k - 1] = ifirst + static_cast<std::int32_t>(std::trunc(draw));
     }
-    ranki(io, release, mxcl, m, ia + 1, unit);
+    ranki(io, release, mxcl, m, ia + 1);
     bool rejected = ia[1] == 0 || ia[n - 1] == ilast;
     for (int k = 2; k <= n - 1 && !rejected; ++k) rejected = ia[k - 1] == ia[k];
     if (!rejected) break;

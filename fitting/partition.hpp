@@ -49,7 +49,6 @@ class RandomStream {
   // classes. Writes the number of passes on the console.
   //   mxcl  capacity in classes: above it, a warning and a wait, then mxcl
   //         classes (ia needs mxcl+1 entries then)
-  //   unit  handed on to ranki, never read
   // Returns no_room, without drawing or writing anything, when the range
   // cannot hold n-1 distinct inner boundaries (more than ilast-ifirst of them,
   // or ilast-1 when ifirst is 0), and gave_up, writing nothing, when
@@ -57,7 +56,7 @@ class RandomStream {
   // values. A draw that succeeds within max_passes is the draw an unbounded
   // one would make. With n below 2, ranki ends the run.
   PartitionOutcome parti(Records& io, Release release, int mxcl, int n, int ifirst, int ilast, int iseed,
-                         std::int32_t* ia, int unit, int max_passes = kPartitionPasses);
+                         std::int32_t* ia, int max_passes = kPartitionPasses);
 
  private:
   std::array<std::int32_t, 32> iv_{};  // shuffle table
@@ -65,7 +64,7 @@ class RandomStream {
 };
 
 // Sorts ia(1..n) ascending. A count below 1 or above mxcl writes a message,
-// waits and ends the run. unit is never read.
-void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia, int unit);
+// waits and ends the run.
+void ranki(Records& io, Release release, int mxcl, int n, std::int32_t* ia);
 
 }  // namespace gralvo

@@ -113,7 +113,7 @@ TEST(AgeClassSave, SixSavesByteForByte) {
   for (int k = 0; k < 6; ++k) script += std::to_string(k + 1) + "\n" + testing::test_scratch_file(names[k]).string() + "\n\n";
   script += "7\n";
   ScriptedConsole console(script);
-  gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, 1);
+  gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, true);
 
   EXPECT_EQ(testing::file_text(testing::test_scratch_file("clouds.txt")), " Raw Age Class Clouds  ------\n" + kHeader +
                                               row({{1901, 0.5}, {1905, 3.5}}) + row({{1902, 1.25}, {1906, -0.25}}) +
@@ -155,7 +155,7 @@ TEST(AgeClassSave, MenuAnswersBeforeNormalisation) {
   Fixture f;
   // An empty selection reads 0; 5 and 6 give the notice; r returns.
   ScriptedConsole console("\n\n5\nx\n6\nr\n");
-  gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, 0);
+  gralvowrt2(console.io, Release::gralvo25w, f.rdata, f.table, false);
   const std::string notice = "\n" + line("Before you may select this option you must first") +
                              line("Normalize your cloud spline fits.  ") + "\n" +
                              line("Enter [R] to RETURN to the main menue.") + line("Hit any other key to save data.");
@@ -164,7 +164,7 @@ TEST(AgeClassSave, MenuAnswersBeforeNormalisation) {
 
   // Once normalised the message names [1]-[6]; a letter ends the run.
   ScriptedConsole normalised("8\n\nx\n");
-  normalised.expect_stop([&] { gralvowrt2(normalised.io, Release::gralvo25w, f.rdata, f.table, 1); });
+  normalised.expect_stop([&] { gralvowrt2(normalised.io, Release::gralvo25w, f.rdata, f.table, true); });
   EXPECT_EQ(normalised.out(), menu(true) + "\n" +
                                   line("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + kContinue +
                                   menu(true));
@@ -175,7 +175,7 @@ TEST(AgeClassSave, EarlierReleaseUnitAndMenu) {
   const std::string clouds = testing::test_scratch_file("clouds24.txt").string();
   const std::string stats = testing::test_scratch_file("stats24.txt").string();
   ScriptedConsole console("1\n" + clouds + "\n9\n4\n" + stats + "\n3\n" + testing::test_scratch_file("index24.txt").string() + "\n7\n");
-  gralvowrt2(console.io, Release::gralvo24, f.rdata, f.table, 1);
+  gralvowrt2(console.io, Release::gralvo24, f.rdata, f.table, true);
   const std::string ask = "Enter file name for OPEN on UNIT 37: ";
   EXPECT_EQ(console.out(),
             menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + menu(true, false) + "\n" +

@@ -39,7 +39,7 @@ class SeriesSave : public ::testing::Test {
   static std::string decade_lines(const std::vector<float>& x, int year, int mark) {
     ScriptedConsole console;
     console.io.open(kSeriesSaveUnit, "one.dec", OpenOptions{});
-    writeinc(console.io, kMaxRings, x.data(), year, kSeriesSaveUnit, "TREE01A ", static_cast<int>(x.size()), mark);
+    writeinc(console.io, x.data(), year, kSeriesSaveUnit, "TREE01A ", static_cast<int>(x.size()), mark);
     console.io.close(kSeriesSaveUnit);
     return testing::file_text("one.dec");
   }
@@ -130,7 +130,7 @@ TEST_F(SeriesSave, FullLengthSeriesReadsBack) {
   {
     ScriptedConsole console;
     console.io.open(kSeriesSaveUnit, "long.dec", OpenOptions{});
-    writeinc(console.io, kMaxRings, x.data(), 1, kSeriesSaveUnit, "LONG0001", kMaxRings, 999);
+    writeinc(console.io, x.data(), 1, kSeriesSaveUnit, "LONG0001", kMaxRings, 999);
     console.io.close(kSeriesSaveUnit);
   }
   prepend_title("long.dec", "long.raw");

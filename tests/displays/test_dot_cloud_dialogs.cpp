@@ -192,7 +192,7 @@ TEST_F(DotCloudDialogs, RandomModeAsksAgainWhenTheRangeCannotHoldTheClasses) {
   ScriptedConsole reference;
   RandomStream random;
   std::int32_t boundaries[56] = {};
-  ASSERT_TRUE(random.parti(reference.io, Release::gralvo25w, 51, 3, 3, 10, 7, boundaries, 26));
+  ASSERT_TRUE(random.parti(reference.io, Release::gralvo25w, 51, 3, 3, 10, 7, boundaries));
   std::vector<ClassRow> rows;
   for (int k = 0; k < 3; ++k) rows.push_back({boundaries[k], boundaries[k + 1], 10});
   EXPECT_EQ(rows.front().start, 3);

@@ -59,7 +59,7 @@ void run_cases(const Case* begin, const Case* end) {
     SCOPED_TRACE(::testing::Message() << c->what << " (code " << c->code << ", plot mode " << c->plotmode << ")");
     ScriptedConsole console(c->input);
     PlotStyle style = marked_style();
-    plotstyle(console.io, c->release, c->code, style, c->plotmode, kStyleClassCapacity, c->nclass, classes.start,
+    plotstyle(console.io, c->release, static_cast<PlotOption>(c->code), style, c->plotmode, c->nclass, classes.start,
               classes.stop);
     EXPECT_EQ(console.out(), c->out);
     PlotStyle expected = marked_style();
@@ -283,7 +283,7 @@ TEST(PlotStyle, Defaults) {
   // Spot checks of the colour cycle.
   PlotStyle s;
   ScriptedConsole console;
-  plotstyle(console.io, k25, 99, s, 3, kStyleClassCapacity, 0, nullptr, nullptr);
+  plotstyle(console.io, k25, PlotOption::reset, s, 3, 0, nullptr, nullptr);
   EXPECT_EQ(s.line_colour[14], 15);
   EXPECT_EQ(s.line_colour[15], 1);
   EXPECT_EQ(s.symbol_colour[49], 5);
@@ -296,7 +296,7 @@ TEST(PlotStyle, UnreadableAnswersEndTheRun) {
     ScriptedConsole console("x\n");
     PlotStyle s;
     const RunEnd end = console.expect_stop(
-        [&] { plotstyle(console.io, k25, code, s, 3, kStyleClassCapacity, 0, nullptr, nullptr); });
+        [&] { plotstyle(console.io, k25, static_cast<PlotOption>(code), s, 3, 0, nullptr, nullptr); });
     EXPECT_EQ(end.status, -1);
   }
 }

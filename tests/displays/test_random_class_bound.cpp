@@ -22,7 +22,7 @@ TEST(RandomClassBound, AskAgainAfterAFruitlessDrawAndARangeOfOneAge) {
   RandomStream random;
   std::array<int, 56> start{}, stop{};
   int nclass = 0;
-  gralvoparti(console.io, Release::gralvo25w, random, 26, 50, 1, 300, start, stop, nclass, 500);
+  gralvoparti(console.io, Release::gralvo25w, random, 50, 1, 300, start, stop, nclass, 500);
 
   const std::string count = "\n\n" + line("Enter number of random age classes to create.") +
                             ask("Value cannot exceed [50]   : ");

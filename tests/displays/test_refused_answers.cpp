@@ -317,7 +317,7 @@ TEST(RefusedAnswers, WarnedAndAskedAgainUntilPLplotCanTakeThem) {
       c.before(style);
       PlotStyle expected = style;
       c.after(expected);
-      plotstyle(console.io, release, c.code, style, c.plotmode, kStyleClassCapacity, 1, start, stop);
+      plotstyle(console.io, release, static_cast<PlotOption>(c.code), style, c.plotmode, 1, start, stop);
       EXPECT_EQ(console.out(), c.out);
       EXPECT_EQ(axes(style), axes(expected));
     }

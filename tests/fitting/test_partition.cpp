@@ -56,7 +56,7 @@ TEST(Parti, FourClassesFromTenToFifty) {
     ScriptedConsole console;
     RandomStream stream;
     std::array<std::int32_t, 56> ia{};
-    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 4, 10, 50, c.seed, ia.data(), 26));
+    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 4, 10, 50, c.seed, ia.data()));
     EXPECT_EQ((std::array<std::int32_t, 5>{ia[0], ia[1], ia[2], ia[3], ia[4]}), c.bounds) << "seed " << c.seed;
     EXPECT_EQ(console.out(), count_passes_line(1)) << "seed " << c.seed;
   }
@@ -66,10 +66,10 @@ TEST(Parti, SameSeedSameClassesWhateverWasDrawnBefore) {
   ScriptedConsole console;
   RandomStream stream;
   std::array<std::int32_t, 56> first{}, again{};
-  ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 9, 1, 200, 77, first.data(), 26));
+  ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 9, 1, 200, 77, first.data()));
   std::int32_t idum = -3;
   for (int i = 0; i < 57; ++i) stream.ran1(idum);
-  ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 9, 1, 200, 77, again.data(), 26));
+  ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 9, 1, 200, 77, again.data()));
   EXPECT_EQ(first, again);
 }
 
@@ -94,7 +94,7 @@ TEST(Parti, TwoClassesMayStartWithASingleAge) {
     ScriptedConsole console;
     RandomStream stream;
     std::vector<std::int32_t> ia(56);
-    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 2, 1, 3, seed, ia.data(), 26));
+    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 2, 1, 3, seed, ia.data()));
     expect_valid(ia, 2, 1, 3);
     single_age_seen = single_age_seen || ia[1] == 1;
   }
@@ -105,7 +105,7 @@ TEST(Parti, CloseToTheLimitTakesManyPasses) {
   ScriptedConsole console;
   RandomStream stream;
   std::vector<std::int32_t> ia(56);
-  ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 10, 1, 12, 5, ia.data(), 26));
+  ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 10, 1, 12, 5, ia.data()));
   expect_valid(ia, 10, 1, 12);
   // The pass count for this seed follows from ran1 and the partition rule
   // alone, worked out by hand from the generator's sequence.
@@ -117,7 +117,7 @@ TEST(Parti, ZeroCannotBeTheSmallestBoundary) {
     ScriptedConsole console;
     RandomStream stream;
     std::vector<std::int32_t> ia(56);
-    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 3, 0, 3, seed, ia.data(), 26));
+    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 51, 3, 0, 3, seed, ia.data()));
     EXPECT_EQ((std::array<std::int32_t, 4>{ia[0], ia[1], ia[2], ia[3]}), (std::array<std::int32_t, 4>{0, 1, 2, 3}));
   }
 }
@@ -132,7 +132,7 @@ TEST(Parti, ARangeTooSmallForTheCountIsRefusedAtOnce) {
     ScriptedConsole console;
     RandomStream stream;
     std::vector<std::int32_t> ia(56, -5);
-    EXPECT_FALSE(stream.parti(console.io, Release::gralvo25w, 51, c.n, c.ifirst, c.ilast, 1, ia.data(), 26))
+    EXPECT_FALSE(stream.parti(console.io, Release::gralvo25w, 51, c.n, c.ifirst, c.ilast, 1, ia.data()))
         << c.n << " classes in " << c.ifirst << ".." << c.ilast;
     EXPECT_EQ(console.out(), "");
     EXPECT_EQ(ia, std::vector<std::int32_t>(56, -5));
@@ -144,7 +144,7 @@ TEST(Parti, MoreClassesThanTheCapacityWarnsWaitsAndUsesTheCapacity) {
     ScriptedConsole console("x\n\n");  // an unreadable answer asks again
     RandomStream stream;
     std::vector<std::int32_t> ia(56);
-    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 3, 5, 10, 50, 1, ia.data(), 26));
+    ASSERT_TRUE(stream.parti(console.io, Release::gralvo25w, 3, 5, 10, 50, 1, ia.data()));
     expect_valid(ia, 3, 10, 50);
     const std::string out = console.out();
     EXPECT_EQ(out.find("\n             In Partita n > mxcl. See?     5    3\n             n = mxcl will be used.\n"), 0u)
@@ -159,7 +159,7 @@ TEST(Parti, MoreClassesThanTheCapacityWarnsWaitsAndUsesTheCapacity) {
     ScriptedConsole console("\n");
     RandomStream stream;
     std::vector<std::int32_t> ia(56);
-    ASSERT_TRUE(stream.parti(console.io, Release::gralvo24, 3, 5, 10, 50, 1, ia.data(), 26));
+    ASSERT_TRUE(stream.parti(console.io, Release::gralvo24, 3, 5, 10, 50, 1, ia.data()));
     expect_valid(ia, 3, 10, 50);
     const std::string out = console.out();
     EXPECT_NE(out.find("n = mxcl will be used.\nNota bene. Press \"RETURN\" to continue.\n"), std::string::npos) << out;
@@ -170,10 +170,10 @@ TEST(Parti, MoreClassesThanTheCapacityWarnsWaitsAndUsesTheCapacity) {
 TEST(Ranki, SortsAndEndsTheRunOnABadCount) {
   ScriptedConsole sorted;
   std::vector<std::int32_t> ia{5, -2, 9, 5, 0, 1};
-  ranki(sorted.io, Release::gralvo25w, 51, 6, ia.data(), 26);
+  ranki(sorted.io, Release::gralvo25w, 51, 6, ia.data());
   EXPECT_EQ(ia, (std::vector<std::int32_t>{-2, 0, 1, 5, 5, 9}));
   std::vector<std::int32_t> one{4, 3};
-  ranki(sorted.io, Release::gralvo25w, 51, 1, one.data(), 26);
+  ranki(sorted.io, Release::gralvo25w, 51, 1, one.data());
   EXPECT_EQ(one, (std::vector<std::int32_t>{4, 3}));
   EXPECT_EQ(sorted.out(), "");
 
@@ -188,7 +188,7 @@ TEST(Ranki, SortsAndEndsTheRunOnABadCount) {
                         Case{Release::gralvo24, 0, "\n In Ranki n < 1.:     0\n", "Bye.\n"}}) {
     ScriptedConsole console("\n");
     std::vector<std::int32_t> v(60);
-    const RunEnd end = console.expect_stop([&] { ranki(console.io, c.release, 51, c.n, v.data(), 26); });
+    const RunEnd end = console.expect_stop([&] { ranki(console.io, c.release, 51, c.n, v.data()); });
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(console.out().rfind(std::string(c.message) + c.wait, 0), 0u) << console.out();
   }
@@ -208,7 +208,7 @@ TEST(Parti, FewerThanTwoClassesEndTheRunInRanki) {
     RandomStream stream;
     std::vector<std::int32_t> ia(56);
     const RunEnd end = console.expect_stop(
-        [&] { stream.parti(console.io, Release::gralvo25w, 51, c.n, 10, 50, 1, ia.data(), 26); });
+        [&] { stream.parti(console.io, Release::gralvo25w, 51, c.n, 10, 50, 1, ia.data()); });
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(console.out(), std::string(c.message) + "\n             Hit RETURN to Terminate Program ") << c.n;
   }

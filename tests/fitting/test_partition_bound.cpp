@@ -25,7 +25,7 @@ Draw draw(int n, int ifirst, int ilast, int seed, int max_passes) {
   ScriptedConsole console;
   RandomStream stream;
   Draw d;
-  d.outcome = stream.parti(console.io, Release::gralvo25w, 51, n, ifirst, ilast, seed, d.ia.data(), 26, max_passes);
+  d.outcome = stream.parti(console.io, Release::gralvo25w, 51, n, ifirst, ilast, seed, d.ia.data(), max_passes);
   d.out = console.out();
   return d;
 }
