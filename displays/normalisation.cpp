@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "displays/plot_style.hpp"
 #include "fitting/vector_stats.hpp"
 #include "model/units.hpp"
 #include "records/rounding.hpp"
@@ -234,16 +233,14 @@ int Normaliser::choose_method() {
 [[noreturn]] void Normaliser::window_stop(int c, int j1, int j2) {
   static const Layout kMajor("(1x,' Major error1 in gralvoplot3, bye')");
   static const Layout kWindow("(13x,'icl,j1,j2: ',3i4)");
-  static const Layout kTerminate("(/1x,'Hit RETURN to terminate ',$)");
   if (earlier()) {
+    // The earlier release pauses first and names the window after the pause.
     io_.pause("error1 in gralvoplot3, bye");
     io_.write(kConsole, kWindow, {c, j1, j2});
-  } else {
-    io_.write(kConsole, kMajor, {});
-    io_.write(kConsole, kWindow, {c, j1, j2});
-    wait_for_answer(io_, kTerminate);
+    io_.stop();
   }
-  io_.stop();
+  io_.write(kConsole, kMajor, {});
+  stop_run(io_, kWindow, {c, j1, j2}, StopClosing::wait(TerminatePrompt::terminate));
 }
 
 // Divides the first n values of a curve or cloud by a standard deviation. A
