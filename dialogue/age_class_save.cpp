@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/series_by_mode.hpp"
+#include "model/units.hpp"
 
 namespace gralvo {
 

@@ -13,7 +13,6 @@
 #include "model/age_class_table.hpp"
 #include "model/rdata.hpp"
 #include "model/release.hpp"
-#include "model/units.hpp"
 #include "records/records.hpp"
 
 namespace gralvo {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/units.hpp"
+
 namespace gralvo {
 
 std::string report_file_name(std::string_view raw_file_name, Release release) {

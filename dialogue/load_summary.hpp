@@ -7,7 +7,6 @@
 #include "model/load_state.hpp"
 #include "model/release.hpp"
 #include "model/series_store.hpp"
-#include "model/units.hpp"
 #include "records/records.hpp"
 
 namespace gralvo {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/units.hpp"
+
 namespace gralvo {
 
 namespace {

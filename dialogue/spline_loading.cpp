@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "dialogue/pith_offsets.hpp"
+#include "model/bandwidth_rule.hpp"
 #include "model/units.hpp"
 
 namespace gralvo {

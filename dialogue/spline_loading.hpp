@@ -3,7 +3,6 @@
 #pragma once
 
 #include "fitting/unit_spline.hpp"
-#include "model/bandwidth_rule.hpp"
 #include "model/load_state.hpp"
 #include "model/release.hpp"
 #include "records/records.hpp"

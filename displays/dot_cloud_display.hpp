@@ -22,6 +22,7 @@
 #include "fitting/partition.hpp"
 #include "model/age_class_table.hpp"
 #include "model/load_state.hpp"
+#include "model/modes.hpp"
 #include "model/rdata.hpp"
 #include "model/release.hpp"
 #include "model/series_store.hpp"

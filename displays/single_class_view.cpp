@@ -9,6 +9,7 @@
 #include "dialogue/age_class_save.hpp"
 #include "displays/cloud_build.hpp"
 #include "displays/plot_limits.hpp"
+#include "model/modes.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
 

@@ -22,6 +22,7 @@
 #include "model/modes.hpp"
 #include "model/rdata.hpp"
 #include "model/series_store.hpp"
+#include "model/units.hpp"
 #include "program/regional_curve.hpp"
 #include "records/records.hpp"
 

@@ -11,7 +11,7 @@
 //  - A literal layout is parsed once, at its first use:
 //        static const Layout kPrompt("(/13x,'Enter option [1-5] : ',$)");
 //        io.write(kConsole, kPrompt, {});
-//  - The end of a run is an exception (RunEnd); only main catches it.
+//  - The end of a run is an exception (RunEnd); run_program catches it.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ inline constexpr int kConsole = -1;
 
 // ---------------------------------------------------------------------------
 // The end of a run. Thrown by stop(), by a fatal limit (after its messages) and
-// by every unguarded failure; main() catches it, closes every unit and returns
+// by every unguarded failure; run_program catches it, closes every unit and returns
 // `status`. `message` goes to standard error as it stands (each line of a
 // run-time error report starts with '?'); an empty message writes nothing.
 struct RunEnd {

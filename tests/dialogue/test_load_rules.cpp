@@ -8,6 +8,7 @@
 #include "dialogue/load_summary.hpp"
 #include "dialogue/raw_reader.hpp"
 #include "dialogue/spline_loading.hpp"
+#include "model/bandwidth_rule.hpp"
 #include "model/series_store.hpp"
 
 namespace gralvo {

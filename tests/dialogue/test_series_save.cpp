@@ -14,6 +14,7 @@
 #include "tests/common/scripted_console.hpp"
 #include "dialogue/raw_reader.hpp"
 #include "dialogue/series_save.hpp"
+#include "model/units.hpp"
 
 namespace gralvo {
 namespace {
