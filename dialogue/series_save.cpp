@@ -1,13 +1,13 @@
 #include "dialogue/series_save.hpp"
-#include "records/console_dialogue.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "model/units.hpp"
+#include "records/console_dialogue.hpp"
+#include "records/rounding.hpp"
 
 namespace gralvo {
 
@@ -29,7 +29,10 @@ void writeinc(Records& io, const float* x, int year, int unit, std::string_view 
   const auto scale = static_cast<float>(mark == kThousandthsEndMark ? kThousandthsDivisor : kHundredthsDivisor);
   for (int i = 0; i < n; ++i) {
     const float units = x[i] * scale;
-    entry[i] = static_cast<int>(std::lround(units));
+    // A value too large for an int is held inside its range, so that it shows
+    // as asterisks like any other entry too wide for its field instead of
+    // wrapping round to a small, wrong entry.
+    entry[i] = nearest_int_held(units);
     // An entry of kHundredthsEndMark would read back as the end of the
     // series; it is written one lower.
     if (entry[i] == kHundredthsEndMark) entry[i] = kHundredthsEndMark - 1;

@@ -26,9 +26,10 @@ inline int nearest_int(float v) {
 inline constexpr float kHeldIntEnd = 2147483520.0f;
 
 // Held within -kHeldIntEnd .. kHeldIntEnd, a little inside the int range, and
-// NaN gives 0: for a year, or an offset that places a window over a run of
-// points. An offset that is no number moves the window by nothing, and the
-// window's first point (an offset plus one) cannot overflow.
+// NaN gives 0: for a year, an offset that places a window over a run of
+// points, or an entry of a saved decade file. An offset that is no number
+// moves the window by nothing, and the window's first point (an offset plus
+// one) cannot overflow; a held entry is still too wide for its field.
 inline int nearest_int_held(float v) {
   if (std::isnan(v)) return 0;
   return static_cast<int>(std::lround(std::clamp(v, -kHeldIntEnd, kHeldIntEnd)));

@@ -2,6 +2,7 @@
 // SAVE Data Options menu, and the menu's dialogue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +91,9 @@ TEST_F(SeriesSave, DecadeLines) {
       {"53 stays, 999 becomes 998 (thousandths)", {0.053f, 0.999f, 1.234f}, 2000, -9999,
        "TREE01A 2000    53   998  1234 -9999\n"},
       {"an empty series is its marker", {}, 1987, 999, "TREE01A 1987   999\n"},
+      // 4294967.5 thousandths is 2^32 + 256 units: too wide for the field, not 256.
+      {"past the int range: asterisks; no number: 0", {4294967.5f, -4294967.5f, std::nanf(""), 1000.0f},
+       2000, -9999, "TREE01A 2000************     0****** -9999\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
