@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "tests/common/files.hpp"
 #include "tests/common/hand_made_load.hpp"
+#include "tests/common/scratch.hpp"
 #include "tests/common/scripted_console.hpp"
 #include "dialogue/load_summary.hpp"
 #include "program/regional_curve.hpp"
@@ -31,17 +31,11 @@ struct Load : testing::HandMadeLoad {
 class RegionalCurveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gralvo_rcs_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing::fresh_scratch("rcs_" + testing::running_test_name());
     old_ = fs::current_path();
     fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(old_); }
   std::string run(Load& load, const std::string& answers, int* shows = nullptr) {
     testing::ScriptedConsole console(answers);
     RegionalCurve rcs;
