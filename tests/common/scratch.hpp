@@ -65,4 +65,20 @@ inline std::filesystem::path test_scratch_file(const std::string& file) {
   return dir / file;
 }
 
+// A fixture whose tests each run with a fresh scratch directory of their own
+// (named after the test) as the current directory, for code that writes its
+// files under fixed names there; the former directory is current again after.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = fresh_scratch(running_test_name());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 }  // namespace gralvo::testing

@@ -28,15 +28,8 @@ using testing::line;
 
 // Each test works in a scratch directory of its own (the files have fixed
 // names in the current directory).
-class SeriesSave : public ::testing::Test {
+class SeriesSave : public testing::InScratchDirectory {
  protected:
-  void SetUp() override {
-    dir_ = testing::fresh_scratch("series_save_" + testing::running_test_name());
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override { fs::current_path(previous_); }
-
   // writeinc of one series into a file of its own; the file's text.
   static std::string decade_lines(const std::vector<float>& x, int year, int mark) {
     ScriptedConsole console;
@@ -45,8 +38,6 @@ class SeriesSave : public ::testing::Test {
     console.io.close(kSeriesSaveUnit);
     return testing::file_text("one.dec");
   }
-
-  fs::path dir_, previous_;
 };
 
 // Values 1.01, 1.02, ... (entries 101, 102, ... in hundredths).

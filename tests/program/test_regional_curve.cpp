@@ -28,14 +28,8 @@ struct Load : testing::HandMadeLoad {
 
 // Runs the standardisation in a scratch directory (it writes its curve file
 // into the current directory); returns the console text.
-class RegionalCurveTest : public ::testing::Test {
+class RegionalCurveTest : public testing::InScratchDirectory {
  protected:
-  void SetUp() override {
-    dir_ = testing::fresh_scratch("rcs_" + testing::running_test_name());
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override { fs::current_path(old_); }
   std::string run(Load& load, const std::string& answers, int* shows = nullptr) {
     testing::ScriptedConsole console(answers);
     RegionalCurve rcs;
@@ -44,7 +38,6 @@ class RegionalCurveTest : public ::testing::Test {
     if (shows) *shows = count;
     return console.out();
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(RegionalCurveTest, IndicesAreRatiosToTheCurveInEachSeriesUnits) {
