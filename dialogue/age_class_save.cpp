@@ -210,15 +210,15 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
       continue;
     }
 
-    io.open_unnamed(unit, OpenOptions{});
+    io.open_unnamed(unit, OpenOptions{.save = true});
     const Layout& saved = write_save(io, unit, selection, rdata, table, earlier);
-    io.write(kConsole, saved, {});
+    // The confirmation only for a file written whole.
+    if (finish_save(io, unit)) io.write(kConsole, saved, {});
     if (earlier) {
       rule = selection == 4;
     } else {
       hit_return(io, ReturnPrompt::plain);
     }
-    io.close(unit);
   }
 }
 
@@ -226,12 +226,12 @@ void gralvowrt3(Records& io, const AgeClassPlanes& rdata, const AgeClassTable& t
   static const Layout kTitle("(1x,'Raw Age Class Clouds and Splines ------')");
   static const Layout kHeader("(1x,100('YR',i4,'-',i4,1x,'STD.ER',2x))");
   static const Layout kRow("(1x,25(i4,1x,f6.3,1x,f6.3,2x))");
-  io.open_unnamed(kClassCurveUnit, OpenOptions{});
+  io.open_unnamed(kClassCurveUnit, OpenOptions{.save = true});
   io.write(kClassCurveUnit, kTitle, {});
   write_header(io, kClassCurveUnit, kHeader, table);
   write_rows(io, kClassCurveUnit, kRow, table.nclass, table.maxcomp, Column{rdata.curve_year, table.ncomp},
              YearForm::rounded, {Column{rdata.curve_value, table.ncomp}, Column{rdata.curve_se, table.ncomp}});
-  io.close(kClassCurveUnit);
+  finish_save(io, kClassCurveUnit);
 }
 
 }  // namespace gralvo

@@ -65,7 +65,7 @@ void read_pith_offsets(Records& io, Release release, SeriesStore& store, LoadSta
   const std::string pith_file_name = ask_pith_file_name(io, release, state);
   const std::string offset_format = ask_offset_format(io, release);
 
-  io.open(kInputUnit, pith_file_name, {FileStatus::old_file, false, 0});
+  io.open(kInputUnit, pith_file_name, {FileStatus::old_file, true, 0});
   static const Layout kA("(a)");
   io.read(kInputUnit, kA, {In::text(state.title_line, 80)});
   static const Layout kReading("(/1x,'Reading offset file: ',a)");

@@ -210,7 +210,8 @@ bool MainProgram::load() {
 }
 
 void MainProgram::start_load() {
-  io_.open(kInputUnit, st_.raw_file_name, {FileStatus::old_file, !is_gralvo24(release_), 0});
+  // The raw file is only read: it is opened for reading only in every release.
+  io_.open(kInputUnit, st_.raw_file_name, {FileStatus::old_file, true, 0});
   ask_variable();
 
   static const Layout kProcessing("(/1x,'Processing file ',a)");
@@ -340,6 +341,7 @@ void MainProgram::menu() {
 }  // namespace
 
 int run_program(Release release, std::FILE* in, std::FILE* out, std::FILE* err) {
+  guard_standard_streams();
   Records io(in, out, err);
   RunEnd end;
   try {
@@ -352,7 +354,13 @@ int run_program(Release release, std::FILE* in, std::FILE* out, std::FILE* err) 
     // with every file closed as well.
     end = run_time_error(failure.what(), "the main program");
   }
-  io.close_all();
+  // A file that could not be written whole (the report) never ends the run
+  // as if it were whole.
+  if (const std::string failures = io.close_all(); !failures.empty()) {
+    if (end.status == 0) end.status = -1;
+    if (!end.message.empty() && end.message.back() != '\n') end.message += '\n';
+    end.message += failures;
+  }
   std::fflush(out);
   if (!end.message.empty()) {
     std::fputs(end.message.c_str(), err);

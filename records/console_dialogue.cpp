@@ -56,6 +56,14 @@ void unknown_option(Records& io, ReturnPrompt prompt, bool wait) {
   if (wait) hit_return(io, prompt);
 }
 
+bool finish_save(Records& io, int unit) {
+  static const Layout kNotSaved("(/13x,'Could not write ',a,': ',a,'. Nothing was saved.')");
+  const SaveOutcome outcome = io.close_save(unit);
+  if (outcome.whole()) return true;
+  io.write(kConsole, kNotSaved, {outcome.name, outcome.reason});
+  return false;
+}
+
 int read_list_int(Records& io) {
   std::int32_t v = 0;
   io.read_list(kConsole, {In(v)});

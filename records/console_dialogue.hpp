@@ -36,6 +36,13 @@ void hit_return(Records& io, ReturnPrompt prompt, const Layout& notice, std::ini
 // there passes wait = false.
 void unknown_option(Records& io, ReturnPrompt prompt, bool wait);
 
+// Closes a save (a unit opened with OpenOptions::save) and, when the file
+// could not be written whole, says so in one line with the system's reason
+// ("Could not write NAME: No space left on device. Nothing was saved.");
+// true when it was written whole. A file cut short is removed (see
+// Records::close_save).
+bool finish_save(Records& io, int unit);
+
 // List-directed answers (unguarded) and fixed-field ones.
 int read_list_int(Records& io);
 float read_list_real(Records& io);

@@ -2,11 +2,13 @@
 // statements, guarded reads, pause and stop.
 #include "records/records.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +36,9 @@ struct Records::Unit {
   std::string held;
   dev_t device = 0;
   ino_t inode = 0;
+  bool save = false;  // a failed write is kept for close_save, not a run end
+  int error = 0;      // errno of the first write, flush or close that failed
+  bool reported = false;  // its failure has ended the run already
 };
 
 namespace {
@@ -56,10 +61,25 @@ bool read_line(std::FILE* f, std::string& line) {
   return true;
 }
 
+// Keeps the reason of the first failed write, flush or close of a file unit
+// (a stream whose error flag is set without a reason at hand gives EIO).
+void note_failure(Records::Unit& u) {
+  if (u.error == 0) u.error = errno != 0 ? errno : EIO;
+}
+
+// Writes a record's text, and its line end when it ends; false when the
+// stream did not take it all.
+bool put_record(std::FILE* f, std::string_view record, bool ends) {
+  bool whole = true;
+  if (!record.empty()) whole = std::fwrite(record.data(), 1, record.size(), f) == record.size();
+  if (ends && whole) whole = std::fputc('\n', f) != EOF;
+  return whole;
+}
+
 // Puts the held text of an open file record into the stream, where the next
 // operation on the unit (a read, a backspace, a close) expects it.
 void release_held(Records::Unit& u) {
-  if (!u.held.empty() && u.file != nullptr) std::fwrite(u.held.data(), 1, u.held.size(), u.file);
+  if (!u.held.empty() && u.file != nullptr && !put_record(u.file, u.held, false)) note_failure(u);
   u.held.clear();
 }
 
@@ -67,13 +87,32 @@ void release_held(Records::Unit& u) {
 // and the console at the end of a run, ends with a complete line.
 void end_open_record(Records::Unit& u) {
   release_held(u);
-  if (u.record_open && u.file != nullptr) std::fputc('\n', u.file);
+  if (u.record_open && u.file != nullptr && std::fputc('\n', u.file) == EOF) note_failure(u);
   u.record_open = false;
 }
 
-void put_record(std::FILE* f, std::string_view record, bool ends) {
-  if (!record.empty()) std::fwrite(record.data(), 1, record.size(), f);
-  if (ends) std::fputc('\n', f);
+// Puts what the stream holds for a unit into its file, noting a failure.
+void flush_unit(Records::Unit& u) {
+  if (std::fflush(u.file) != 0 || std::ferror(u.file) != 0) note_failure(u);
+}
+
+// Closes a unit's stream, noting a failure of its last flush.
+void close_stream(Records::Unit& u) {
+  if (u.file == nullptr) return;
+  if (std::ferror(u.file) != 0) note_failure(u);
+  if (std::fclose(u.file) != 0) note_failure(u);
+  u.file = nullptr;
+}
+
+// The run-time error report of a file that could not be written.
+RunEnd write_failure(const Records::Unit& u);
+
+// A failed write of a unit that is not a save ends the run at once: no file
+// the run relies on (the report above all) is taken for whole when it is not.
+void end_run_if_failed(Records::Unit& u) {
+  if (u.error == 0 || u.save || u.reported) return;
+  u.reported = true;
+  throw write_failure(u);
 }
 
 ReadStatus settle(const ReadFailure& failure, Branch branches, const std::string& statement) {
@@ -382,6 +421,10 @@ std::string describe(std::string_view verb, const Records::Unit& u) {
   return s + std::to_string(u.number) + " (file " + quoted(u.name) + ")";
 }
 
+RunEnd write_failure(const Records::Unit& u) {
+  return run_time_error("Cannot write file " + quoted(u.name) + ": " + std::strerror(u.error), describe("WRITE", u));
+}
+
 // Standard C streams need a positioning call between reading and writing.
 void switch_to(Records::Unit& u, Records::Unit::Op op) {
   if (u.last != op && u.last != Records::Unit::Op::none) std::fseek(u.file, 0, SEEK_CUR);
@@ -403,21 +446,30 @@ std::FILE* begin_write(Records::Unit& u, std::FILE* console) {
 void emit_record(Records::Unit& u, std::FILE* f, std::string_view record, bool ends) {
   if (!u.console && !ends) {
     u.held.append(record);
-  } else {
-    if (!u.console) release_held(u);
+  } else if (u.console) {
     put_record(f, record, ends);
+  } else {
+    release_held(u);
+    if (!put_record(f, record, ends)) note_failure(u);
   }
   u.record_open = !ends;
 }
 
-// A write makes its record the last of a sequential file.
+// A write makes its record the last of a sequential file; a write that the
+// file did not take ends the run unless the unit is a save.
 void end_write(Records::Unit& u) {
-  if (u.console || !u.may_go_on) return;
-  std::fflush(u.file);
-  if (::ftruncate(::fileno(u.file), std::ftell(u.file)) != 0) {
-    throw run_time_error(std::string("Cannot shorten the file: ") + std::strerror(errno), describe("WRITE", u));
+  if (u.console) return;
+  if (u.may_go_on) {
+    flush_unit(u);
+    if (u.error == 0 && ::ftruncate(::fileno(u.file), std::ftell(u.file)) != 0) {
+      if (!u.save) {
+        throw run_time_error(std::string("Cannot shorten the file: ") + std::strerror(errno), describe("WRITE", u));
+      }
+      note_failure(u);
+    }
+    u.may_go_on = false;
   }
-  u.may_go_on = false;
+  end_run_if_failed(u);
 }
 
 }  // namespace
@@ -500,26 +552,38 @@ ReadStatus Records::read_list(int unit, std::initializer_list<In> items, Branch 
   return ReadStatus::ok;
 }
 
-void Records::open(int unit, std::string_view name, const OpenOptions& options) {
-  const std::string file_name(trim_blanks_and_tabs(name));
-  const std::string statement = "OPEN statement on unit " + std::to_string(unit);
-  if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", statement);
+// Why a file could not be opened: the run-time error's reason, and the short
+// reason a question that asks the name again shows.
+struct Records::OpenRefusal {
+  std::string report;
+  std::string reason;
+};
+
+std::optional<Records::OpenRefusal> Records::open_file(int unit, const std::string& file_name,
+                                                       const OpenOptions& options) {
   struct stat info {};
   const bool there = !file_name.empty() && ::stat(file_name.c_str(), &info) == 0;
   const auto open_one = units_.find(unit);
   if (open_one != units_.end()) {
     const Unit& u = *open_one->second;
-    if (u.name == file_name || (there && u.device == info.st_dev && u.inode == info.st_ino)) return;
-    close(unit);
+    if (u.name == file_name || (there && u.device == info.st_dev && u.inode == info.st_ino)) return std::nullopt;
   }
+  // A file held open on another unit (the report file above all) is never
+  // opened a second time: that would empty it, or write into it from two places.
+  if (const int holder = unit_holding(file_name); holder != 0 && holder != unit) {
+    const std::string on_unit = "open on unit " + std::to_string(holder);
+    return OpenRefusal{"File " + quoted(file_name) + " is " + on_unit, "this run has it " + on_unit};
+  }
+  if (open_one != units_.end()) close(unit);
   if (options.status == FileStatus::old_file && !there) {
-    throw run_time_error("File " + quoted(file_name) + " does not exist", statement);
+    return OpenRefusal{"File " + quoted(file_name) + " does not exist", std::strerror(ENOENT)};
   }
   auto u = std::make_unique<Unit>();
   u->number = unit;
   u->name = file_name;
   u->record_length = options.record_length > 0 ? static_cast<std::size_t>(options.record_length) : 0;
   u->read_only = options.read_only;
+  u->save = options.save;
   if (options.status == FileStatus::old_file || (options.read_only && there)) {
     u->file = options.read_only ? nullptr : std::fopen(file_name.c_str(), "r+");
     if (u->file == nullptr) {
@@ -532,40 +596,91 @@ void Records::open(int unit, std::string_view name, const OpenOptions& options) 
     u->file = std::fopen(file_name.c_str(), "w+");
   }
   if (u->file == nullptr) {
-    throw run_time_error("Cannot open file " + quoted(file_name) + ": " + std::strerror(errno), statement);
+    const std::string reason = std::strerror(errno);
+    return OpenRefusal{"Cannot open file " + quoted(file_name) + ": " + reason, reason};
   }
   struct stat opened {};
   if (::fstat(::fileno(u->file), &opened) == 0) {
     if (S_ISDIR(opened.st_mode)) {
       std::fclose(u->file);
-      throw run_time_error("Cannot open file " + quoted(file_name) + ": it is a directory", statement);
+      return OpenRefusal{"Cannot open file " + quoted(file_name) + ": it is a directory", "it is a directory"};
     }
     u->device = opened.st_dev;
     u->inode = opened.st_ino;
   }
   units_[unit] = std::move(u);
+  return std::nullopt;
+}
+
+void Records::open(int unit, std::string_view name, const OpenOptions& options) {
+  const std::string statement = "OPEN statement on unit " + std::to_string(unit);
+  if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", statement);
+  if (const auto refusal = open_file(unit, std::string(trim_blanks_and_tabs(name)), options)) {
+    throw run_time_error(refusal->report, statement);
+  }
 }
 
 void Records::open_unnamed(int unit, const OpenOptions& options) {
-  // The record service's own question, not a record of the program: it goes
-  // straight to the console and leaves the console's open record as it was.
+  // The record service's own question and its answer to a name it cannot
+  // open, not records of the program: they go straight to the console and
+  // leave the console's open record as it was.
   static const Layout kAskName("('Enter file name for OPEN on UNIT ',a,': ',$)");
-  put_record(out_, format_record(kAskName, {std::to_string(unit)}), false);
-  flush_complete_records();
-  std::string name;
-  if (!read_line(in_, name)) {
-    throw run_time_error("End of input while asking for a file name", "OPEN statement on unit " + std::to_string(unit));
+  static const Layout kCannotOpen("('Can''t open ',a,': ',a,'.')");
+  const std::string statement = "OPEN statement on unit " + std::to_string(unit);
+  if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", statement);
+  for (;;) {
+    put_record(out_, format_record(kAskName, {std::to_string(unit)}), false);
+    flush_complete_records();
+    std::string name;
+    if (!read_line(in_, name)) throw run_time_error("End of input while asking for a file name", statement);
+    if (name.size() > kLongestName) name.resize(kLongestName);
+    const std::string file_name(trim_blanks_and_tabs(name));
+    const auto refusal = open_file(unit, file_name, options);
+    if (!refusal) return;
+    put_record(out_, format_record(kCannotOpen, {file_name, refusal->reason}), true);
   }
-  if (name.size() > kLongestName) name.resize(kLongestName);
-  open(unit, name, options);
 }
 
 void Records::close(int unit) {
   const auto it = units_.find(unit);
   if (it == units_.end()) return;
-  end_open_record(*it->second);
-  std::fclose(it->second->file);
+  const std::unique_ptr<Unit> u = std::move(it->second);
   units_.erase(it);
+  end_open_record(*u);
+  close_stream(*u);
+  end_run_if_failed(*u);
+}
+
+SaveOutcome Records::close_save(int unit) {
+  const auto it = units_.find(unit);
+  if (it == units_.end()) return {};
+  const std::unique_ptr<Unit> u = std::move(it->second);
+  units_.erase(it);
+  end_open_record(*u);
+  flush_unit(*u);
+  struct stat written {};
+  const bool regular = ::fstat(::fileno(u->file), &written) == 0 && S_ISREG(written.st_mode);
+  close_stream(*u);
+  end_run_if_failed(*u);
+  if (u->error == 0) return SaveOutcome{u->name, ""};
+  // A file cut short is removed, so that it is never taken for a save; a
+  // device (or anything else that is not a plain file) is left alone, and so
+  // is a name that no longer leads to the file written.
+  struct stat now {};
+  if (regular && ::stat(u->name.c_str(), &now) == 0 && now.st_dev == written.st_dev && now.st_ino == written.st_ino) {
+    std::remove(u->name.c_str());
+  }
+  return SaveOutcome{u->name, std::strerror(u->error)};
+}
+
+int Records::unit_holding(std::string_view name) const {
+  const std::string file_name(trim_blanks_and_tabs(name));
+  struct stat info {};
+  if (file_name.empty() || ::stat(file_name.c_str(), &info) != 0) return 0;
+  for (const auto& [number, u] : units_) {
+    if (u->device == info.st_dev && u->inode == info.st_ino) return number;
+  }
+  return 0;
 }
 
 bool Records::is_open(int unit) const { return unit == kConsole || units_.count(unit) != 0; }
@@ -645,9 +760,10 @@ void Records::stop(std::string_view text) {
 
 void Records::flush_complete_records() {
   for (auto& [number, unit] : units_) {
-    if (unit->last == Unit::Op::write) std::fflush(unit->file);
+    if (unit->last == Unit::Op::write) flush_unit(*unit);
   }
   if (out_ != nullptr) std::fflush(out_);
+  for (auto& [number, unit] : units_) end_run_if_failed(*unit);
 }
 
 void flush_before_outside_wait() {
@@ -657,16 +773,32 @@ void flush_before_outside_wait() {
   std::fflush(nullptr);
 }
 
-void Records::close_all() {
+std::string Records::close_all() {
+  std::string failures;
   for (auto& [number, unit] : units_) {
     end_open_record(*unit);
-    std::fclose(unit->file);
+    close_stream(*unit);
+    if (unit->error != 0 && !unit->save && !unit->reported) failures += write_failure(*unit).message;
   }
   units_.clear();
   if (console_ && console_->record_open && out_ != nullptr) std::fputc('\n', out_);
   if (console_) console_->record_open = false;
   if (out_ != nullptr) std::fflush(out_);
   if (err_ != nullptr) std::fflush(err_);
+  return failures;
+}
+
+void guard_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the closed stream's own.
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace gralvo

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -148,6 +149,20 @@ struct OpenOptions {
   FileStatus status = FileStatus::unknown;
   bool read_only = false;
   int record_length = 0;  // 0: none given
+  // A save: a write, flush or close that fails does not end the run; the
+  // failure is kept for close_save, which says whether the file was written
+  // whole. On any other unit (the report file above all) such a failure ends
+  // the run at once with the run-time error report, naming the file and the
+  // system's reason.
+  bool save = false;
+};
+
+// What close_save found: the file's name, and the system's reason when the
+// file could not be written whole (empty when it was).
+struct SaveOutcome {
+  std::string name;
+  std::string reason;
+  bool whole() const { return reason.empty(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -160,6 +175,13 @@ ReadStatus read_record(std::string_view record, const Layout& layout, std::span<
                        Branch branches = Branch::none);
 ReadStatus read_record(std::string_view record, const Layout& layout, std::initializer_list<In> items,
                        Branch branches = Branch::none);
+
+// Makes sure standard input, output and error are open (on /dev/null where
+// one was closed) before any file is opened, so that no file the program opens
+// is given the number of a standard stream and receives console text; and
+// makes a write beyond the file-size limit fail with an error the writer
+// reports, instead of ending the process. Called first thing in a run.
+void guard_standard_streams();
 
 // Before a wait that happens outside the record service (a plot window
 // waiting for its page to be advanced, the plotting library asking for a file
@@ -193,10 +215,23 @@ class Records {
 
   // Files. Names have their trailing blanks removed. Status "OLD" on a missing
   // file, or a file that cannot be created, ends the run with the report.
+  // A file this service holds open on another unit (compared by identity, so
+  // "./name" and a link to it are the same file) is never opened a second
+  // time: that OPEN ends the run with the report.
   void open(int unit, std::string_view name, const OpenOptions& options);
   // Opens a file whose name is asked now: "Enter file name for OPEN on UNIT n: ".
+  // A name that cannot be opened, or that names a file held open on another
+  // unit, is said so in one line ("Can't open NAME: reason") and asked again;
+  // the end of input ends the run with the report.
   void open_unnamed(int unit, const OpenOptions& options);
   void close(int unit);  // closing a unit that is not open does nothing
+  // Closes a save (a unit opened with options.save); when it could not be
+  // written whole, a regular file is removed, so that no cut-short file is
+  // taken for a save. A unit that is not open gives a whole, nameless outcome.
+  SaveOutcome close_save(int unit);
+  // The unit on which this service holds `name` open (the same file, by
+  // identity), or 0 when none does.
+  int unit_holding(std::string_view name) const;
   bool is_open(int unit) const;
   bool exists(std::string_view name) const;
   void backspace(int unit);  // back over the record just read
@@ -219,11 +254,16 @@ class Records {
   [[noreturn]] void stop(std::string_view text);
 
   // Closes and flushes every unit (main calls this whatever way the run ends).
-  void close_all();
+  // Returns the run-time error report of every file, other than a save, that
+  // could not be written whole (empty when there is none).
+  std::string close_all();
 
   struct Unit;
 
  private:
+  struct OpenRefusal;
+  // Opens `file_name` on `unit`, or says why it cannot be opened.
+  std::optional<OpenRefusal> open_file(int unit, const std::string& file_name, const OpenOptions& options);
   Unit& unit_for(int unit, std::string_view statement);
   std::FILE* in_;
   std::FILE* out_;
