@@ -64,8 +64,8 @@ AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyr
   return s;
 }
 
-AlignedSeriesDisplay::AlignedSeriesDisplay(Records& io, Release release)
-    : io_(io), release_(release), plotdev_(kScreenDevice) {}
+AlignedSeriesDisplay::AlignedSeriesDisplay(Records& io, Release release, ScreenDevice& screen)
+    : io_(io), release_(release), screen_(screen), plotdev_(kScreenDevice) {}
 
 void AlignedSeriesDisplay::restyle(PlotOption option) { plotstyle(io_, release_, option, style_, plotmode_); }
 
@@ -101,7 +101,7 @@ void AlignedSeriesDisplay::draw(const SeriesStore& store, const LoadState& state
                                                 : "Ring Widths(mm.)";
   const std::string title = plot_text(state.raw_file_name);
 
-  draw_two_panels(io_, release_, plotdev_, style_, [&] {
+  draw_two_panels(io_, release_, screen_, plotdev_, style_, [&] {
     pladv(0);
     frame_top_panel(style_, "ABCINTSN", "ABCINTS", x_label, y_label, title.c_str());
     pllsty(style_.line_style[0]);

@@ -47,7 +47,7 @@ AlignedScale autoscale(int plotmode, int ivar, int agemax, int iyrfirst, int iyr
 
 class AlignedSeriesDisplay {
  public:
-  AlignedSeriesDisplay(Records& io, Release release);
+  AlignedSeriesDisplay(Records& io, Release release, ScreenDevice& screen);
 
   // Shows the series of `store` with the variable state.ivar (kWidthsWithCurve
   // draws the regional growth curve state.rcs_curve over the raw widths) in
@@ -67,6 +67,7 @@ class AlignedSeriesDisplay {
 
   Records& io_;
   Release release_;
+  ScreenDevice& screen_;
   PlotStyle style_;
   std::string plotdev_;
   int plotmode_ = kByCambialAge;

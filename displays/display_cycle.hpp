@@ -1,23 +1,17 @@
 // The drawing cycle every display runs for each drawing, and the PLplot
 // helpers the displays share.
 //
-// A drawing selects the display's device, sets colour-map entries 0 and 15
-// and the background from the PlotStyle, starts the plot stream, splits the
-// page into two panels (one above the other), lets the display draw them,
-// ends the stream and puts the device back to the screen.
+// A drawing selects the display's device (screen_device.hpp), sets
+// colour-map entries 0 and 15 and the background from the PlotStyle, starts
+// the plot stream, splits the page into two panels (one above the other),
+// lets the display draw them, ends the stream and puts the device back to the
+// screen.
 //
-// Devices: "xwin" (the X11 screen window), "ps" (monochrome PostScript file),
-// "psc" (colour PostScript file). For a device that writes a file the
-// program asks "Enter graphics output file name: " on the console itself,
-// asks again while the file cannot be opened, and hands the name to PLplot
-// (plsfnam), so that PLplot never reads the console.
-//
-// The environment variable GRALVO_SCREEN_DEVICE, when set and not empty,
-// names the PLplot device used in place of "xwin" for the screen (for example
-// "null" for runs without a display); the PostScript devices are never
-// replaced. A device is named by the beginning of its name, as PLplot takes
-// it; one that PLplot does not have is asked for on the console with PLplot's
-// own device menu, again until a device is named.
+// For a device that writes a file the program asks "Enter graphics output
+// file name: " on the console itself, so that PLplot never reads the
+// console. It opens the file itself and hands PLplot the open stream, whose
+// every write, seek and close is checked: a PostScript file that could not be
+// written whole is said so in one line, and removed when it is a regular file.
 #pragma once
 
 #include <functional>
@@ -27,25 +21,22 @@
 #include <vector>
 
 #include "displays/plot_style.hpp"
+#include "displays/screen_device.hpp"
 #include "model/release.hpp"
 #include "records/records.hpp"
 
 namespace gralvo {
 
-inline constexpr std::string_view kScreenDevice = "xwin";
-inline constexpr std::string_view kMonochromePostScript = "ps";
-inline constexpr std::string_view kColourPostScript = "psc";
-
-// The PLplot device that serves a display's device keyword.
-std::string plplot_device(std::string_view plotdev);
-
-// One drawing: the output file's name for a file device, plsdev, colour
-// set-up, plinit, plssub(1, 2), `panels`, plend; then `plotdev` is the screen
-// device again. `panels` advances to each panel itself (pladv(0)). Every
-// stream is flushed before plinit and before plend so that the files hold
-// every complete record while the screen waits.
-void draw_two_panels(Records& io, Release release, std::string& plotdev, const PlotStyle& style,
-                     const std::function<void()>& panels);
+// One drawing: the device from `screen` for the display's device keyword
+// `plotdev`, the output file for a file device, plsdev, colour set-up,
+// plinit, plssub(1, 2), `panels`, plend; then `plotdev` is the screen device
+// again. `panels` advances to each panel itself (pladv(0)). When PLplot
+// offers no device at all nothing is drawn (the device question says so).
+// The run's files are flushed, and their writes checked, before plinit and
+// before plend, so that they hold every complete record while the screen
+// waits.
+void draw_two_panels(Records& io, Release release, ScreenDevice& screen, std::string& plotdev,
+                     const PlotStyle& style, const std::function<void()>& panels);
 
 // The top panel's frame, shared by every display: its viewport, the window of
 // the style's x and y ranges, the axes box (options x_opt and y_opt, the

@@ -21,10 +21,11 @@ std::span<const float> first_points(const PointVector& v, int n) {
 
 }  // namespace
 
-DotCloudDisplay::DotCloudDisplay(Records& io, Release release, AgeClassPlanes& rdata, CloudFitter& fitter,
-                                 RandomStream& random)
+DotCloudDisplay::DotCloudDisplay(Records& io, Release release, ScreenDevice& screen, AgeClassPlanes& rdata,
+                                 CloudFitter& fitter, RandomStream& random)
     : io_(io),
       release_(release),
+      screen_(screen),
       rdata_(rdata),
       dialogs_(io, release, random),
       build_(io, release, rdata, fitter),
@@ -67,7 +68,7 @@ void DotCloudDisplay::run(const SeriesStore& store, const LoadState& state) {
 void DotCloudDisplay::draw(const LoadState& state) {
   if (!is_gralvo24(release_)) io_.pause("     >>> Hit Return to Display Plot <<<");
   const std::string title = plot_text(state.raw_file_name);
-  draw_two_panels(io_, release_, plotdev_, style_, [&] {
+  draw_two_panels(io_, release_, screen_, plotdev_, style_, [&] {
     pladv(0);
     clouds_and_curves(title);
     pladv(0);
@@ -340,7 +341,7 @@ DotCloudDisplay::After DotCloudDisplay::view_class(int ivar) {
     return After::menu;
   }
   curves_viewed_ = true;
-  single_.run(io_, release_, rdata_, table_, style_, ivar);
+  single_.run(io_, release_, screen_, rdata_, table_, style_, ivar);
   return After::menu;
 }
 

@@ -32,7 +32,8 @@ namespace gralvo {
 
 class DotCloudDisplay {
  public:
-  DotCloudDisplay(Records& io, Release release, AgeClassPlanes& rdata, CloudFitter& fitter, RandomStream& random);
+  DotCloudDisplay(Records& io, Release release, ScreenDevice& screen, AgeClassPlanes& rdata, CloudFitter& fitter,
+                  RandomStream& random);
   DotCloudDisplay(const DotCloudDisplay&) = delete;
   DotCloudDisplay& operator=(const DotCloudDisplay&) = delete;
 
@@ -64,6 +65,7 @@ class DotCloudDisplay {
 
   Records& io_;
   Release release_;
+  ScreenDevice& screen_;
   AgeClassPlanes& rdata_;
   ClassDialogs dialogs_;
   CloudBuild build_;

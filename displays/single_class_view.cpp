@@ -126,14 +126,14 @@ void SingleClassView::appearance(Records& io, Release release, PlotOption option
   style.darkbg = display_flag;
 }
 
-void SingleClassView::draw(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table,
-                           const PlotStyle& style, int ivar, int s) {
+void SingleClassView::draw(Records& io, Release release, ScreenDevice& screen, const AgeClassPlanes& rdata,
+                           const AgeClassTable& table, const PlotStyle& style, int ivar, int s) {
   PlotStyle view_style = style;
   view_style.darkbg = darkbg_;
   const char* y_label = ivar == kRawWidths ? "(RRW mm.)" : "(Spline mm.)";
   const int n_points = table.ncomp[static_cast<std::size_t>(s - 1)];
   const int n_dots = table.ndots[static_cast<std::size_t>(s - 1)];
-  draw_two_panels(io, release, plotdev_, view_style, [&] {
+  draw_two_panels(io, release, screen, plotdev_, view_style, [&] {
     const PlotStyle& v = view_style;
     pladv(0);
     frame_top_panel(v, "abcintsn", "abcints", "re-dated cambial growth years", y_label,
@@ -159,8 +159,8 @@ void SingleClassView::draw(Records& io, Release release, const AgeClassPlanes& r
   });
 }
 
-void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table,
-                          PlotStyle& dot_cloud_style, int ivar) {
+void SingleClassView::run(Records& io, Release release, ScreenDevice& screen, AgeClassPlanes& rdata,
+                          const AgeClassTable& table, PlotStyle& dot_cloud_style, int ivar) {
   static const Layout kFrom("(/1x,'from Gralvoplt4 *****')");
   static const Layout kStatsHeader("('       bw      df      gcv     msr     mse     EV      msw     nps')");
   static const Layout kMenu1("(//13x,'********** PLOT APPEARANCE MENU ***********')");
@@ -202,7 +202,7 @@ void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, c
     fill_class_view(rdata, table, s, style);
   };
   choose();
-  draw(io, release, rdata, table, style, ivar, s);
+  draw(io, release, screen, rdata, table, style, ivar, s);
 
   for (;;) {
     write_lines(io, kMenu);
@@ -239,7 +239,7 @@ void SingleClassView::run(Records& io, Release release, AgeClassPlanes& rdata, c
         unknown_option(io, ReturnPrompt::indented, !is_gralvo24(release));
         continue;
     }
-    draw(io, release, rdata, table, style, ivar, s);
+    draw(io, release, screen, rdata, table, style, ivar, s);
   }
 }
 

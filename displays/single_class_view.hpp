@@ -34,9 +34,10 @@ void fill_class_view(AgeClassPlanes& rdata, const AgeClassTable& table, int s, P
 
 class SingleClassView {
  public:
-  // Runs the view until a negative menu code. `ivar` chooses the y label.
-  // With no class in the table it returns at once.
-  void run(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table,
+  // Runs the view until a negative menu code, drawing through the run's
+  // `screen` device. `ivar` chooses the y label. With no class in the table
+  // it returns at once.
+  void run(Records& io, Release release, ScreenDevice& screen, AgeClassPlanes& rdata, const AgeClassTable& table,
            PlotStyle& dot_cloud_style, int ivar);
 
   // The view's own dark-background flag (1: colour 15 is white).
@@ -46,8 +47,8 @@ class SingleClassView {
   int select_class(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table);
   void report_statistics(Records& io, const AgeClassTable& table, int s);
   void appearance(Records& io, Release release, PlotOption option, PlotStyle& style, const AgeClassTable& table);
-  void draw(Records& io, Release release, const AgeClassPlanes& rdata, const AgeClassTable& table,
-            const PlotStyle& style, int ivar, int s);
+  void draw(Records& io, Release release, ScreenDevice& screen, const AgeClassPlanes& rdata,
+            const AgeClassTable& table, const PlotStyle& style, int ivar, int s);
 
   int darkbg_ = 1;
   std::string plotdev_{kScreenDevice};

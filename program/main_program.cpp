@@ -16,6 +16,7 @@
 #include "dialogue/spline_loading.hpp"
 #include "displays/aligned_series_display.hpp"
 #include "displays/dot_cloud_display.hpp"
+#include "displays/screen_device.hpp"
 #include "fitting/cloud_fit.hpp"
 #include "fitting/partition.hpp"
 #include "model/load_state.hpp"
@@ -32,16 +33,16 @@ const char* plplot_data_directory() { return GRALVO_PLPLOT_DATA_DIR; }
 
 namespace {
 
-// Owns everything a run keeps: the series store, the main program's variables
-// and the displays with their own settings.
+// Owns everything a run keeps: the series store, the main program's variables,
+// the screen device and the displays with their own settings.
 class MainProgram {
  public:
   MainProgram(Records& io, Release release)
       : io_(io),
         release_(release),
         store_(release),
-        aligned_(io, release),
-        dot_clouds_(io, release, rdata_, fitter_, random_) {}
+        aligned_(io, release, screen_),
+        dot_clouds_(io, release, screen_, rdata_, fitter_, random_) {}
 
   [[noreturn]] void run() {
     if (release_ == Release::gralvo25w) set_plplot_libvar(plplot_data_directory());
@@ -100,6 +101,9 @@ class MainProgram {
   RawReader reader_;
   SplineLoading spline_;
   RegionalCurve rcs_;
+  // The screen device answered on the console stands for the whole run, in
+  // every display.
+  ScreenDevice screen_;
   AlignedSeriesDisplay aligned_;
   // The age-class planes, the cloud fitter and the random stream live for the
   // whole run; the dot-cloud display works on them.

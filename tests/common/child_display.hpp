@@ -192,7 +192,8 @@ inline DisplayChild start_display(const std::filesystem::path& dir, const std::s
       data.state.ivar = ivar;
       data.state.menu_option = plotmode;
       std::vector<float> y(kMaxRings), x(kMaxRings);
-      AlignedSeriesDisplay display(io, release);
+      ScreenDevice screen;
+      AlignedSeriesDisplay display(io, release, screen);
       display.run(data.store, data.state, y.data(), x.data());
     } catch (const RunEnd& end) {
       std::fprintf(stderr, "%s\n", end.message.c_str());

@@ -25,7 +25,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 RunResult run_program(const std::string& program, const fs::path& dir, const std::string& input,
-                      const std::map<std::string, std::string>& env) {
+                      const std::map<std::string, std::string>& env, const std::function<void()>& in_child) {
   const fs::path exe = fs::path(GRALVO_BINARY_DIR) / "apps" / program;
   write_file(dir / ".stdin", input);
   const pid_t pid = fork();
@@ -33,10 +33,17 @@ RunResult run_program(const std::string& program, const fs::path& dir, const std
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(120);
     setenv("GRALVO_SCREEN_DEVICE", "null", 1);
-    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    for (const auto& [key, value] : env) {
+      if (value.empty()) {
+        unsetenv(key.c_str());
+      } else {
+        setenv(key.c_str(), value.c_str(), 1);
+      }
+    }
     if (!freopen(".stdin", "r", stdin) || !freopen(".stdout", "w", stdout) || !freopen(".stderr", "w", stderr)) {
       _exit(121);
     }
+    if (in_child) in_child();
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
     _exit(122);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,9 +23,12 @@ struct RunResult {
 void copy_example(const std::string& file, const std::filesystem::path& dir);
 
 // Runs build/apps/<program> in `dir` with `input` on standard input.
-// GRALVO_SCREEN_DEVICE is set to "null" unless `env` gives it.
+// GRALVO_SCREEN_DEVICE is set to "null" unless `env` gives it; `env` sets
+// variables, an empty value removes one. `in_child`, when given, runs in the
+// child just before the program starts (to set a resource limit, say).
 RunResult run_program(const std::string& program, const std::filesystem::path& dir, const std::string& input,
-                      const std::map<std::string, std::string>& env = {});
+                      const std::map<std::string, std::string>& env = {},
+                      const std::function<void()>& in_child = {});
 
 // Lines of text (without their line ends).
 std::vector<std::string> lines_of(const std::string& text);

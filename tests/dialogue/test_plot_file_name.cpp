@@ -1,18 +1,25 @@
 // The questions PLplot would otherwise ask on the console itself, asked by the
 // program before PLplot starts its page: the PostScript file's name (the files
-// a run leaves behind for each kind of answer, and the prompt on a piped
-// standard output before the answer is read) and, for a screen device PLplot
-// does not have, the device.
+// a run leaves behind for each kind of answer, a name the run holds open, the
+// prompt on a piped standard output before the answer is read, and a file
+// that cannot be written whole) and the device: for a screen device PLplot
+// does not have, for an X display that cannot be opened, and when PLplot has
+// no device at all.
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -23,10 +30,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Raw widths, no pith file, Main Program Menu option 1, then 77 at the PLOT
-// Options Menu.
-const std::string kToThePrompt = "ca533.raw\nf\n1\n1\n77\n";
+// Raw widths, no pith file, Main Program Menu option 1 (the first page is
+// drawn), then 77 at the PLOT Options Menu.
+const std::string kToThePage = "ca533.raw\nf\n1\n1\n";
+const std::string kToThePrompt = kToThePage + "77\n";
 const std::string kPrompt = "Enter graphics output file name: ";
+const std::string kEndOfInput = "? End of input\n? READ statement on unit 5 (standard input)\n";
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 std::set<std::string> files_in(const fs::path& dir) {
   std::set<std::string> names;
@@ -58,7 +73,7 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
     const RunResult run = run_program("gralvo25w", dir, kToThePrompt + c.answers);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 255) {
-      EXPECT_EQ(run.err, "? End of input\n? READ statement on unit 5 (standard input)\n");
+      EXPECT_EQ(run.err, kEndOfInput);
     }
     std::set<std::string> expected = c.files;
     expected.insert({"ca533.raw", "ca533_Gralvo"});
@@ -69,10 +84,112 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
   }
 }
 
+// The run's own report file (held open on unit 16 for the whole run) named
+// for the PostScript file, as typed, through "./" or through a link: opening
+// it would empty the report, so it is refused in one line and the name asked
+// again. The run is otherwise the run that names a free file at once.
+TEST(PlotFileName, FileTheRunHoldsOpenIsRefused) {
+  struct Case {
+    const char* program;
+    std::string report;
+  };
+  const Case cases[] = {{"gralvo25w", "ca533_Gralvo"}, {"gralvo25c", "ca533_Gralvo"}, {"gralvo24", "ca533_VARD"}};
+  const std::string kRest = "plot.ps\n-1\n5\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const fs::path free_dir = fresh_scratch("plot_name_free");
+    copy_example("ca533.raw", free_dir);
+    const RunResult free_run = run_program(c.program, free_dir, kToThePrompt + kRest);
+    ASSERT_EQ(free_run.status, 0) << free_run.err;
+    const std::string report = file_text(free_dir / c.report);
+    ASSERT_FALSE(report.empty());
+    const auto prompt_at = free_run.out.find(kPrompt);
+    ASSERT_NE(prompt_at, std::string::npos) << free_run.out;
+
+    for (const std::string& name : {c.report, "./" + c.report, std::string("report_link")}) {
+      SCOPED_TRACE(name);
+      const fs::path dir = fresh_scratch("plot_name_held");
+      copy_example("ca533.raw", dir);
+      fs::create_symlink(c.report, dir / "report_link");  // dangling until the run makes the report
+      const RunResult run = run_program(c.program, dir, kToThePrompt + name + "\n" + kRest);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      std::string expected = free_run.out;
+      expected.insert(prompt_at + kPrompt.size(), "Can't open " + name + ": this run has it open on unit 16.\n" + kPrompt);
+      EXPECT_EQ(run.out, expected);
+      EXPECT_EQ(file_text(dir / c.report), report);
+      EXPECT_EQ(files_in(dir), (std::set<std::string>{"ca533.raw", c.report, "plot.ps", "report_link"}));
+      EXPECT_EQ(file_text(dir / "plot.ps").substr(0, 4), "%!PS");
+    }
+  }
+}
+
+// A PostScript file that cannot be written whole is said so in one line with
+// the system's reason and the run goes on at the menu: a device (/dev/full)
+// and a link to one stay as they are, a regular file cut short (here by the
+// file-size limit) is removed. The next save of the run is written whole.
+TEST(PlotFileName, WriteFailureIsSaidAndTheRunGoesOn) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string reason;
+    std::function<void()> in_child;
+    std::string then;              // answers after the failed save, before -1 and 5
+    std::set<std::string> files;   // besides ca533.raw, the report file and the link to /dev/full
+  };
+  const auto file_size_limit = [] {
+    const rlimit limit{64 * 1024, 64 * 1024};  // the report stays far below it
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const Case cases[] = {
+      {"a full device", "/dev/full", "No space left on device", {}, "88\nnext.ps\n", {"next.ps"}},
+      {"a link to a full device", "full.ps", "No space left on device", {}, "", {}},
+      {"a regular file cut short", "plot.ps", "File too large", file_size_limit, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = fresh_scratch("plot_name_unwritten");
+    copy_example("ca533.raw", dir);
+    fs::create_symlink("/dev/full", dir / "full.ps");
+    const RunResult run = run_program("gralvo25w", dir, kToThePrompt + c.name + "\n" + c.then + "-1\n5\n", {},
+                                      c.in_child);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string said = kPrompt + "Can't write " + c.name + ": " + c.reason + ".\n";
+    EXPECT_EQ(count_of(run.out, said), 1u) << run.out;
+    EXPECT_EQ(count_of(run.out, "Can't write"), 1u) << run.out;
+    EXPECT_NE(run.out.find(said + "\n\n             ************ PLOT Options Menu"), std::string::npos) << run.out;
+    std::set<std::string> expected = c.files;
+    expected.insert({"ca533.raw", "ca533_Gralvo", "full.ps"});
+    EXPECT_EQ(files_in(dir), expected);
+    EXPECT_TRUE(fs::is_symlink(dir / "full.ps"));
+    if (expected.contains("next.ps")) {
+      EXPECT_EQ(file_text(dir / "next.ps").substr(0, 4), "%!PS");
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+}
+
+// The device menu's number of PLplot's null device, read from the menu as
+// this PLplot prints it (the numbers follow the drivers installed).
+std::string null_device_number() {
+  const fs::path dir = fresh_scratch("plot_device_menu");
+  copy_example("ca533.raw", dir);
+  const RunResult run = run_program("gralvo25w", dir, kToThePage, {{"GRALVO_SCREEN_DEVICE", "nosuch"}});
+  std::smatch match;
+  if (!std::regex_search(run.out, match, std::regex(R"(\n < ?(\d+)> null )"))) {
+    ADD_FAILURE() << "no null device in the device menu:\n" << run.out;
+    return "0";
+  }
+  return match[1];
+}
+
 // A screen device PLplot lacks: the program offers PLplot's devices and asks
 // again until one is named; the end of input ends the run with its report.
 TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
-  const std::string kToThePage = "ca533.raw\nf\n1\n1\n";
+  const std::string null_number = null_device_number();
+  char null_row[64];
+  std::snprintf(null_row, sizeof null_row, " <%2d> null       Null device\n", std::atoi(null_number.c_str()));
   struct Case {
     const char* what;
     std::string screen;
@@ -83,7 +200,7 @@ TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
   };
   const Case cases[] = {
       {"a device named by its beginning", "nu", "-1\n5\n", 0, 0, {}},
-      {"refused answers, then a number", "nosuch", "foo\n\n99\n0\n5\n-1\n5\n", 0, 5, {}},
+      {"refused answers, then a number", "nosuch", "foo\n\n99\n0\n" + null_number + "\n-1\n5\n", 0, 5, {}},
       {"a keyword of a file device, then its file's name", "nosuch", "ps\nplot.ps\n-1\n5\n", 0, 1, {"plot.ps"}},
       {"end of input at the device question", "nosuch", "", 255, 1, {}},
   };
@@ -94,16 +211,15 @@ TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
     const RunResult run = run_program("gralvo25w", dir, kToThePage + c.answers, {{"GRALVO_SCREEN_DEVICE", c.screen}});
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 255) {
-      EXPECT_EQ(run.err, "? End of input\n? READ statement on unit 5 (standard input)\n");
+      EXPECT_EQ(run.err, kEndOfInput);
     } else {
       EXPECT_EQ(run.err, "");
     }
-    int menus = 0;
-    for (std::size_t at = 0; (at = run.out.find("\nPlotting Options:\n <", at)) != std::string::npos; ++at) ++menus;
-    EXPECT_EQ(menus, c.menus) << run.out;
+    const std::size_t menus = count_of(run.out, "\nPlotting Options:\n <");
+    EXPECT_EQ(menus, static_cast<std::size_t>(c.menus)) << run.out;
     if (c.menus > 0) {
       EXPECT_NE(run.out.find("Requested device nosuch not available\n"), std::string::npos);
-      EXPECT_NE(run.out.find(" < 5> null       Null device\n"), std::string::npos);
+      EXPECT_NE(run.out.find(null_row), std::string::npos);
     }
     if (c.menus > 1) {
       EXPECT_NE(run.out.find("\nInvalid device: foo\n"), std::string::npos);
@@ -113,6 +229,67 @@ TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
     expected.insert({"ca533.raw", "ca533_Gralvo"});
     EXPECT_EQ(files_in(dir), expected);
   }
+}
+
+// No X server to draw the screen window on, and no device named in the
+// environment: the program says so in one line and asks for the device; the
+// device answered stands for the rest of the run, so REPLOT, the dot-cloud
+// display and its single-class view ask nothing more. The X11 window
+// answered while the display cannot be opened is refused with the same line.
+TEST(PlotDevice, NoDisplayAsksForTheScreenDeviceOnce) {
+  // gp.raw with its pith offsets: the aligned series, REPLOT, back; the dot
+  // clouds (automatic classes, one spline) and class 1 on its own; back, exit.
+  const std::string kLoad = "gp.raw\nt\ngp.pith\n1\n1\n1\n";
+  const std::string kAfterTheAnswer = "0\n-1\n3\na\n1\n50\n50\n300\nt\na\n-10\nt\n\n55\n1\n-1\n-1\n5\n";
+  struct Case {
+    const char* what;
+    std::string display;  // empty: not set
+    std::string line;
+    std::string answers;
+    std::size_t asked;  // how often the line and the device menu come
+  };
+  const Case cases[] = {
+      {"DISPLAY not set", "", "Can't open display (DISPLAY is not set).\n", "null\n", 1},
+      {"no server on the display", ":987", "Can't open display :987.\n", "xwin\nnull\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = fresh_scratch("plot_no_display");
+    copy_example("gp.raw", dir);
+    copy_example("gp.pith", dir);
+    const RunResult run = run_program("gralvo25w", dir, kLoad + c.answers + kAfterTheAnswer,
+                                      {{"DISPLAY", c.display}, {"GRALVO_SCREEN_DEVICE", ""}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(count_of(run.out, c.line), c.asked) << run.out;
+    EXPECT_EQ(count_of(run.out, c.line + "\nPlotting Options:\n <"), c.asked) << run.out;
+    EXPECT_EQ(count_of(run.out, "Plotting Options:"), c.asked);
+    EXPECT_EQ(run.out.find("Requested device"), std::string::npos);
+    EXPECT_NE(run.out.find("RETURN to Dot Cloud menu"), std::string::npos) << "the single-class view was not reached";
+  }
+}
+
+// PLplot without its driver table (it cannot open the table's files under this
+// limit of open files) offers no device at all: each drawing says so in one
+// line and the menu comes back; nothing is asked, no file is made.
+TEST(PlotDevice, NoDeviceAtAllSkipsTheDrawing) {
+  const fs::path dir = fresh_scratch("plot_no_device");
+  copy_example("ca533.raw", dir);
+  // Descriptors 0-2 are the console and 3-4 the report file and PLplot's list
+  // of drivers; the drivers' folder can then not be opened.
+  const auto few_files = [] {
+    ::close_range(3, ~0U, 0);
+    const rlimit limit{5, 5};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  };
+  const RunResult run = run_program("gralvo25w", dir, kToThePage + "0\n77\n-1\n5\n", {}, few_files);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string said = "No plot device is available: the plot is not drawn.\n";
+  EXPECT_EQ(count_of(run.out, said), 3u) << run.out;  // the first page, REPLOT and the save
+  EXPECT_EQ(count_of(run.out, said + "\n\n             ************ PLOT Options Menu"), 3u) << run.out;
+  EXPECT_EQ(run.out.find("Plotting Options:"), std::string::npos);
+  EXPECT_EQ(run.out.find(kPrompt), std::string::npos);
+  EXPECT_EQ(files_in(dir), (std::set<std::string>{"ca533.raw", "ca533_Gralvo"}));
 }
 
 // Reads the child's output into `text` until it ends with `tail`, the child

@@ -58,7 +58,7 @@ class CloudVisit {
     ScriptedConsole console(input);
     const fs::path report = dir / "report_Gralvo";
     console.io.open(kReportUnit, report.string(), {});
-    display = std::make_unique<DotCloudDisplay>(console.io, release_, *planes, *fitter, random);
+    display = std::make_unique<DotCloudDisplay>(console.io, release_, screen, *planes, *fitter, random);
     try {
       for (int v = 0; v < visits; ++v) display->run(data.store, data.state);
     } catch (const RunEnd& end) {
@@ -76,6 +76,7 @@ class CloudVisit {
   std::unique_ptr<AgeClassPlanes> planes = std::make_unique<AgeClassPlanes>();
   std::unique_ptr<CloudFitter> fitter = std::make_unique<CloudFitter>();
   RandomStream random;
+  ScreenDevice screen;
   std::unique_ptr<DotCloudDisplay> display;
 };
 
@@ -94,7 +95,8 @@ inline DisplayChild start_cloud_display(const fs::path& dir, const std::string& 
       auto planes = std::make_unique<AgeClassPlanes>();
       auto fitter = std::make_unique<CloudFitter>();
       RandomStream random;
-      DotCloudDisplay display(io, Release::gralvo25w, *planes, *fitter, random);
+      ScreenDevice screen;
+      DotCloudDisplay display(io, Release::gralvo25w, screen, *planes, *fitter, random);
       display.run(data.store, data.state);
       io.close_all();
     } catch (const RunEnd& end) {

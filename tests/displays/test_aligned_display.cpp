@@ -65,12 +65,13 @@ class AlignedDisplay : public ::testing::Test {
     data_.state.ivar = ivar;
     data_.state.menu_option = plotmode;
     ScriptedConsole console(input);
-    AlignedSeriesDisplay display(console.io, release);
+    AlignedSeriesDisplay display(console.io, release, screen_);
     display.run(data_.store, data_.state, y_.data(), x_.data());
     return console.out();
   }
 
   SeriesFixture data_;
+  ScreenDevice screen_;
   std::vector<float> y_ = std::vector<float>(kMaxRings), x_ = std::vector<float>(kMaxRings);
 };
 
@@ -158,7 +159,7 @@ TEST_F(AlignedDisplay, UnreadableColourEndsTheRun) {
   data_.state.ivar = 4;
   data_.state.menu_option = 1;
   ScriptedConsole console("5\nx\n");
-  AlignedSeriesDisplay display(console.io, Release::gralvo25w);
+  AlignedSeriesDisplay display(console.io, Release::gralvo25w, screen_);
   const RunEnd end = console.expect_stop([&] { display.run(data_.store, data_.state, y_.data(), x_.data()); });
   EXPECT_EQ(end.status, -1);
 }
@@ -168,7 +169,7 @@ TEST_F(AlignedDisplay, EveryVisitStartsFromTheDefaults) {
   data_.state.ivar = 1;
   data_.state.menu_option = 2;
   ScriptedConsole console("8\n25\n-1\n8\n1\n-1\n");
-  AlignedSeriesDisplay display(console.io, Release::gralvo25w);
+  AlignedSeriesDisplay display(console.io, Release::gralvo25w, screen_);
   display.run(data_.store, data_.state, y_.data(), x_.data());
   display.run(data_.store, data_.state, y_.data(), x_.data());
   const std::string m = menu(false);

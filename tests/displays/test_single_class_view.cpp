@@ -79,7 +79,8 @@ Visit visit(ViewFixture& f, SingleClassView& view, const std::string& input, Rel
   const fs::path dir = display_scratch("single_class_view");
   ScriptedConsole console(input);
   console.io.open(kReportUnit, (dir / "report").string(), OpenOptions{});
-  view.run(console.io, release, *f.rdata, f.table, f.style, 1);
+  ScreenDevice screen;
+  view.run(console.io, release, screen, *f.rdata, f.table, f.style, 1);
   console.io.close(kReportUnit);
   return {console.out(), file_text(dir / "report")};
 }
@@ -242,7 +243,8 @@ TEST(SingleClassView, PostScriptFileNamedAtPlplotsPrompt) {
       io.open(kReportUnit, "report", OpenOptions{});
       ViewFixture f;
       SingleClassView view;
-      view.run(io, Release::gralvo25w, *f.rdata, f.table, f.style, 2);
+      ScreenDevice screen;
+      view.run(io, Release::gralvo25w, screen, *f.rdata, f.table, f.style, 2);
       io.close_all();
     } catch (const RunEnd&) {
       return 3;
