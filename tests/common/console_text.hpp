@@ -16,6 +16,13 @@ std::string fmt(const char* layout, Args... args) {
   return text;
 }
 
+// How often `part` occurs in `text` (overlapping occurrences included).
+inline std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 // A complete console line indented 13 columns.
 inline std::string line(const std::string& text) { return blanks(13) + text + "\n"; }

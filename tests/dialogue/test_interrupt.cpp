@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/common/child_display.hpp"
+#include "tests/common/console_text.hpp"
 #include "tests/common/virtual_screen.hpp"
 #include "scripted_run.hpp"
 
@@ -39,12 +40,6 @@ std::string report_of_normal_run(const std::string& name, const std::string& ans
   const RunResult r = run_program("gralvo25w", dir, answers);
   EXPECT_EQ(r.status, 0) << r.err;
   return file_text(dir / "gp_Gralvo");
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 // The signals arrive with their default action, whatever the test runner's.

@@ -244,12 +244,6 @@ inline std::string report_table(const std::string& kind, const std::vector<Class
   return text;
 }
 
-inline std::size_t count_of(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // Pieces that must appear in `text` in this order, each right after the one
 // before unless it starts a new run (`gap` true: other dialogues may come
 // between).
