@@ -15,6 +15,8 @@ const char* pause_text(StopPause text) {
       return "Bye.";
     case StopPause::nono:
       return "this is a nono.bye";
+    case StopPause::window:
+      return "error1 in gralvoplot3, bye";
   }
   return "";
 }
@@ -64,6 +66,11 @@ void stop_run(Records& io, StopClosing closing) {
 }
 
 void stop_run(Records& io, const Layout& message, std::initializer_list<Out> items, StopClosing closing) {
+  if (closing.pauses_before_message()) {
+    io.pause(pause_text(closing.pause_text()));
+    io.write(kConsole, message, items);
+    io.stop();
+  }
   io.write(kConsole, message, items);
   stop_run(io, closing);
 }

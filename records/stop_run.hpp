@@ -21,6 +21,7 @@ enum class StopPause {
   programmer,
   bye,   // "Bye.": the earlier release's close of the statistics and ranking checks
   nono,  // "this is a nono.bye": the unit spline's set-up checks, in every release
+  window,  // "error1 in gralvoplot3, bye": the earlier release's normalisation window check
 };
 
 // The line a waiting closing writes before its prompt.
@@ -40,17 +41,24 @@ enum class TerminatePrompt {
 };
 
 // How a stop closes: a pause with a fixed text, or a programmer line (or none)
-// and the wait behind a prompt.
+// and the wait behind a prompt. A closing that pauses may pause before the
+// stop's message instead of after it (the message then closes the run).
 class StopClosing {
  public:
   static constexpr StopClosing pause(StopPause text) {
     return StopClosing(true, text, ProgrammerLine::none, TerminatePrompt::program);
+  }
+  static constexpr StopClosing pause_before_message(StopPause text) {
+    StopClosing closing = pause(text);
+    closing.pause_first_ = true;
+    return closing;
   }
   static constexpr StopClosing wait(TerminatePrompt prompt, ProgrammerLine line = ProgrammerLine::none) {
     return StopClosing(false, StopPause::programmer, line, prompt);
   }
 
   constexpr bool pauses() const { return pauses_; }
+  constexpr bool pauses_before_message() const { return pause_first_; }
   constexpr StopPause pause_text() const { return pause_; }          // when pauses()
   constexpr ProgrammerLine programmer_line() const { return line_; }  // when not
   constexpr TerminatePrompt prompt() const { return prompt_; }        // when not
@@ -60,6 +68,7 @@ class StopClosing {
       : pauses_(pauses), pause_(pause), line_(line), prompt_(prompt) {}
 
   bool pauses_;
+  bool pause_first_ = false;
   StopPause pause_;
   ProgrammerLine line_;
   TerminatePrompt prompt_;

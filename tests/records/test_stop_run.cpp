@@ -59,6 +59,13 @@ TEST(ConsoleStops, EachClosingWritesItsTextAndEndsTheRun) {
     c.io.read(kConsole, Layout("(a4)"), {In::text(left, 4)});
     EXPECT_EQ(left, "next");
   }
+
+  // A closing that pauses before the message: the message is the last line.
+  testing::ScriptedConsole c("x\nnext\n");
+  const RunEnd end = c.expect_stop(
+      [&] { stop_run(c.io, kMessage, {7}, StopClosing::pause_before_message(StopPause::window)); });
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(c.out(), "error1 in gralvoplot3, bye\n" + message);
 }
 
 }  // namespace
