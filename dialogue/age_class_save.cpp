@@ -13,6 +13,17 @@ namespace gralvo {
 
 namespace {
 
+// The selections of the SAVE Data Options menu.
+enum class SaveOption : int {
+  cloud_columns = 1,
+  curve_columns = 2,
+  curve_index = 3,
+  curve_statistics = 4,
+  normalised_columns = 5,
+  normalised_index = 6,
+  back = 7,  // RETURN to the main menu
+};
+
 // How a column file writes the year of a point.
 enum class YearForm { truncated, rounded };
 
@@ -141,10 +152,10 @@ void write_statistics(Records& io, int unit, const AgeClassTable& table) {
   }
 }
 
-// Writes save `selection` (1..6) to `unit`, open already; returns the console
-// line that says what was saved.
-const Layout& write_save(Records& io, int unit, int selection, AgeClassPlanes& rdata, const AgeClassTable& table,
-                         bool earlier) {
+// Writes save `selection` to `unit`, open already; returns the console line
+// that says what was saved.
+const Layout& write_save(Records& io, int unit, SaveOption selection, AgeClassPlanes& rdata,
+                         const AgeClassTable& table, bool earlier) {
   static const Layout kCloudTitle("(1x,'Raw Age Class Clouds  ------')");
   static const Layout kCloudsSaved("(/13x,'Raw Age Class Clouds saved to file.')");
   static const Layout kSplinesSaved("(/13x,'Compressed Age Class Splines <COL. FORMAT> saved to file.')");
@@ -158,24 +169,25 @@ const Layout& write_save(Records& io, int unit, int selection, AgeClassPlanes& r
   const Column curve_years{rdata.curve_year, table.ncomp};
   const Column curve_values{rdata.curve_value, table.ncomp};
   switch (selection) {
-    case 1:
+    case SaveOption::cloud_columns:
       write_column_save(io, unit, &kCloudTitle, table, table.maxdots, Column{rdata.cloud_year, table.ndots},
                         YearForm::truncated, Column{rdata.cloud_value, table.ndots});
       return kCloudsSaved;
-    case 2:
+    case SaveOption::curve_columns:
       write_column_save(io, unit, nullptr, table, table.maxcomp, curve_years, YearForm::truncated, curve_values);
       return kSplinesSaved;
-    case 3:
+    case SaveOption::curve_index:
       io.write(unit, kIndexTitle, {});
       write_index_curves(io, rdata, table, unit, "CLD", !earlier);
       return kIndexSaved;
-    case 4:
+    case SaveOption::curve_statistics:
       write_statistics(io, unit, table);
       return kStatsSaved;
-    case 5:
+    case SaveOption::normalised_columns:
       write_column_save(io, unit, &kNormalTitle, table, table.maxcomp, curve_years, YearForm::rounded, curve_values);
       return kNormalColumnsSaved;
-    default:
+    case SaveOption::normalised_index:
+    default:  // only the selections 1 to 6 are written
       io.write(unit, kNormalTitle, {});
       write_index_curves(io, rdata, table, unit, "NOR", false);
       return kNormalIndexSaved;
@@ -193,14 +205,16 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
 
   bool rule = true;  // the earlier release leaves the first menu line out after most saves
   for (;;) {
-    const int selection = ask_selection(io, rule, normalized);
+    const int answer = ask_selection(io, rule, normalized);
+    const auto selection = static_cast<SaveOption>(answer);
     rule = true;
-    if (selection == 7) return;
-    if ((selection == 5 || selection == 6) && !normalized) {
+    if (selection == SaveOption::back) return;
+    const bool of_normalised = selection == SaveOption::normalised_columns || selection == SaveOption::normalised_index;
+    if (of_normalised && !normalized) {
       if (back_from_notice(io)) return;
       continue;
     }
-    if (selection < 1 || selection > 6) {
+    if (answer < static_cast<int>(SaveOption::cloud_columns) || answer > static_cast<int>(SaveOption::normalised_index)) {
       io.write(kConsole, normalized ? kInvalid6 : kInvalid4, {});
       if (earlier) {
         rule = false;
@@ -215,7 +229,7 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
     // The confirmation only for a file written whole.
     if (finish_save(io, unit)) io.write(kConsole, saved, {});
     if (earlier) {
-      rule = selection == 4;
+      rule = selection == SaveOption::curve_statistics;
     } else {
       hit_return(io, ReturnPrompt::plain);
     }

@@ -1,5 +1,5 @@
 #include "dialogue/raw_reader.hpp"
-#include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #include "displays/normalisation.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -233,12 +234,8 @@ int Normaliser::choose_method() {
 [[noreturn]] void Normaliser::window_stop(int c, int j1, int j2) {
   static const Layout kMajor("(1x,' Major error1 in gralvoplot3, bye')");
   static const Layout kWindow("(13x,'icl,j1,j2: ',3i4)");
-  if (earlier()) {
-    // The earlier release pauses first and names the window after the pause.
-    io_.pause("error1 in gralvoplot3, bye");
-    io_.write(kConsole, kWindow, {c, j1, j2});
-    io_.stop();
-  }
+  // The earlier release pauses first and names the window after the pause.
+  if (earlier()) stop_run(io_, kWindow, {c, j1, j2}, StopClosing::pause_before_message(StopPause::window));
   io_.write(kConsole, kMajor, {});
   stop_run(io_, kWindow, {c, j1, j2}, StopClosing::wait(TerminatePrompt::terminate));
 }

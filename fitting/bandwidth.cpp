@@ -1,5 +1,5 @@
 #include "fitting/bandwidth.hpp"
-#include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 #include <cmath>
 #include <cstdint>

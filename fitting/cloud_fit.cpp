@@ -11,7 +11,7 @@
 
 #include "fitting/bandwidth.hpp"
 #include "fitting/weighted_spline.hpp"
-#include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 namespace gralvo {
 

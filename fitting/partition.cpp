@@ -1,5 +1,6 @@
 #include "fitting/partition.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 #include <algorithm>
 #include <cmath>

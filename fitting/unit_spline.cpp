@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "fitting/bandwidth.hpp"
-#include "records/console_dialogue.hpp"
+#include "records/rounding.hpp"
+#include "records/stop_run.hpp"
 
 namespace gralvo {
 
@@ -72,7 +73,7 @@ void UnitSpline::cgcv1(Records& io, Release release, int ic, int n, const float*
     if (p >= 24.0) {
       ibw = 2;
     } else if (p > 0.0) {
-      ibw = static_cast<int>(std::lround(sb1p2bw(io, release, p)));
+      ibw = nearest_int(sb1p2bw(io, release, p));
     } else {
       // A straight line (P = 1) is smoother than any finite bandwidth: it gets
       // the largest bandwidth an integer holds. Fitting again at this

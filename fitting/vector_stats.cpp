@@ -1,5 +1,5 @@
 #include "fitting/vector_stats.hpp"
-#include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fitting/spline_core.hpp"
-#include "records/console_dialogue.hpp"
+#include "records/stop_run.hpp"
 
 namespace gralvo {
 

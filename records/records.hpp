@@ -26,25 +26,13 @@
 #include <string_view>
 #include <vector>
 
+#include "records/run_end.hpp"
+
 namespace gralvo {
 
 // Units 5 and 6, while no file is opened on them, are the console too; any
 // other unit used before an open is connected to the file "fort.<unit>".
 inline constexpr int kConsole = -1;
-
-// ---------------------------------------------------------------------------
-// The end of a run. Thrown by stop(), by a fatal limit (after its messages) and
-// by every unguarded failure; run_program catches it, closes every unit and returns
-// `status`. `message` goes to standard error as it stands (each line of a
-// run-time error report starts with '?'); an empty message writes nothing.
-struct RunEnd {
-  int status = 0;
-  std::string message;
-};
-
-// A run-time error report: status -1 (exit status 255) and a message of lines
-// starting with "?" naming the reason, then the statement and unit.
-RunEnd run_time_error(std::string_view reason, std::string_view statement);
 
 // ---------------------------------------------------------------------------
 // A parsed layout. Immutable once built. Constructing one from a text that

@@ -50,16 +50,16 @@ class ScriptedCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
   const std::string name = GetParam();
-  std::istringstream spec(file_text(cases_dir() / (name + ".in")));
+  std::istringstream script(file_text(cases_dir() / (name + ".in")));
   std::string header, copies;
-  while (std::getline(spec, header) && header.starts_with('#')) {
+  while (std::getline(script, header) && header.starts_with('#')) {
   }
-  std::getline(spec, copies);
+  std::getline(script, copies);
   std::istringstream head(header);
   std::string program;
   int status = 0;
   head >> program >> status;
-  const std::string input((std::istreambuf_iterator<char>(spec)), std::istreambuf_iterator<char>());
+  const std::string input((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
 
   const fs::path dir = fresh_scratch("case_" + name);
   std::istringstream files(copies);

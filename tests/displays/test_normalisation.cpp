@@ -24,11 +24,13 @@ using namespace gralvo::testing;
 
 constexpr int kReport = 16;
 
-struct CurveSpec {
+// A class curve's shape: its first year and its values, one a year.
+struct CurveShape {
   int first_year;
   std::vector<float> values;
 };
-struct CloudSpec {
+// A class cloud's points: the year and value of each.
+struct CloudPoints {
   std::vector<float> years;
   std::vector<float> values;
 };
@@ -39,7 +41,7 @@ struct Classes {
   AgeClassTable table;
   fs::path report = testing::scratch_root() / ("normalisation_" + testing::running_test_name()) / "report.txt";
 
-  void add(const CurveSpec& curve, const CloudSpec& cloud) {
+  void add(const CurveShape& curve, const CloudPoints& cloud) {
     const int c = ++table.nclass;
     table.ncomp[c - 1] = static_cast<int>(curve.values.size());
     for (std::size_t j = 0; j < curve.values.size(); ++j) {

@@ -8,7 +8,7 @@
 
 #include "tests/common/scripted_console.hpp"
 #include "tests/common/console_text.hpp"
-#include "displays/class_dialogs.hpp"
+#include "displays/random_classes.hpp"
 
 namespace gralvo {
 namespace {
