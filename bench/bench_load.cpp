@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "dialogue/raw_reader.hpp"
+#include "datafiles/raw_reader.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"
 

@@ -3,11 +3,11 @@
 # checks every .cpp and .hpp of <folder> (the sources of <layer>). Refused are
 # an include of a higher layer's folder and an include path that is absolute
 # or has a ".." part: the compiler looks beside the including file first, so
-# "../dialogue/x.hpp" from fitting/ would reach past the include roots.
+# "../datafiles/x.hpp" from fitting/ would reach past the include roots.
 
 # The layers from the bottom up; a layer may include only its own folder and
 # the folders below it.
-set(layers records model fitting dialogue displays program apps)
+set(layers records model fitting datafiles displays program apps)
 
 list(FIND layers "${LAYER}" index)
 if(index LESS 0)

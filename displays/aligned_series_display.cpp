@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "dialogue/series_save.hpp"
+#include "datafiles/series_save.hpp"
 #include "displays/plot_limits.hpp"
 #include "records/console_dialogue.hpp"
 

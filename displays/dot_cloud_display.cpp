@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "dialogue/age_class_save.hpp"
+#include "datafiles/age_class_save.hpp"
 #include "displays/normalisation.hpp"
 #include "displays/plot_limits.hpp"
 #include "records/console_dialogue.hpp"

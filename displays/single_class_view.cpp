@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "dialogue/age_class_save.hpp"
+#include "datafiles/age_class_save.hpp"
 #include "displays/cloud_build.hpp"
 #include "displays/plot_limits.hpp"
 #include "model/modes.hpp"

@@ -7,7 +7,7 @@
 namespace gralvo {
 
 // The rule of the two spline detrending menus: the spline values of the Data
-// Transformation Menu (dialogue/spline_loading.cpp, every series of `length`
+// Transformation Menu (datafiles/spline_loading.cpp, every series of `length`
 // rings) and the regional curve (fitting/regional_curve.cpp, the curve of
 // `length` ages). -1 for jdt 0 (minimum GCV); for a negative jdt the nearest
 // integer of (-jdt/100)*length, halves away from zero, and INT_MAX (the widest

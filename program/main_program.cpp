@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console_settings.hpp"
-#include "dialogue/load_summary.hpp"
-#include "dialogue/pith_offsets.hpp"
-#include "dialogue/raw_reader.hpp"
-#include "dialogue/spline_loading.hpp"
+#include "datafiles/console_settings.hpp"
+#include "datafiles/load_summary.hpp"
+#include "datafiles/pith_offsets.hpp"
+#include "datafiles/raw_reader.hpp"
+#include "datafiles/spline_loading.hpp"
 #include "displays/aligned_series_display.hpp"
 #include "displays/dot_cloud_display.hpp"
 #include "displays/screen_device.hpp"

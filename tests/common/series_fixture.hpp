@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/load_summary.hpp"
-#include "dialogue/raw_reader.hpp"
+#include "datafiles/load_summary.hpp"
+#include "datafiles/raw_reader.hpp"
 #include "model/load_state.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"

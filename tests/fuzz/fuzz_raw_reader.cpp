@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/raw_reader.hpp"
+#include "datafiles/raw_reader.hpp"
 #include "records/records.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include "tests/common/hand_made_load.hpp"
 #include "tests/common/scratch.hpp"
 #include "tests/common/scripted_console.hpp"
-#include "dialogue/load_summary.hpp"
+#include "datafiles/load_summary.hpp"
 #include "program/regional_curve.hpp"
 
 namespace gralvo {

@@ -1,4 +1,4 @@
-#include "dialogue/age_class_save.hpp"
+#include "datafiles/age_class_save.hpp"
 #include "records/console_dialogue.hpp"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/series_by_mode.hpp"
+#include "datafiles/series_by_mode.hpp"
 #include "model/units.hpp"
 
 namespace gralvo {

@@ -1,4 +1,4 @@
-#include "dialogue/raw_reader.hpp"
+#include "datafiles/raw_reader.hpp"
 #include "records/stop_run.hpp"
 
 #include <array>

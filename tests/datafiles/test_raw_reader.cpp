@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "dialogue/raw_reader.hpp"
-#include "scripted_run.hpp"
+#include "datafiles/raw_reader.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
 
 namespace gralvo {
 namespace {

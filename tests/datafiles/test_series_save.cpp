@@ -13,8 +13,8 @@
 #include "tests/common/scratch.hpp"
 #include "tests/common/series_fixture.hpp"
 #include "tests/common/scripted_console.hpp"
-#include "dialogue/raw_reader.hpp"
-#include "dialogue/series_save.hpp"
+#include "datafiles/raw_reader.hpp"
+#include "datafiles/series_save.hpp"
 #include "model/units.hpp"
 
 namespace gralvo {

@@ -1,4 +1,4 @@
-#include "dialogue/series_save.hpp"
+#include "datafiles/series_save.hpp"
 
 #include <algorithm>
 #include <array>

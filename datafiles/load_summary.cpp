@@ -1,4 +1,4 @@
-#include "dialogue/load_summary.hpp"
+#include "datafiles/load_summary.hpp"
 
 #include <algorithm>
 

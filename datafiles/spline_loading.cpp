@@ -1,11 +1,11 @@
-#include "dialogue/spline_loading.hpp"
+#include "datafiles/spline_loading.hpp"
 #include "model/limit_stops.hpp"
 #include "records/console_dialogue.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "dialogue/pith_offsets.hpp"
+#include "datafiles/pith_offsets.hpp"
 #include "model/bandwidth_rule.hpp"
 #include "model/units.hpp"
 

@@ -5,9 +5,9 @@
 
 #include <limits>
 
-#include "dialogue/load_summary.hpp"
-#include "dialogue/raw_reader.hpp"
-#include "dialogue/spline_loading.hpp"
+#include "datafiles/load_summary.hpp"
+#include "datafiles/raw_reader.hpp"
+#include "datafiles/spline_loading.hpp"
 #include "model/bandwidth_rule.hpp"
 #include "model/series_store.hpp"
 

@@ -1,4 +1,4 @@
-#include "dialogue/series_by_mode.hpp"
+#include "datafiles/series_by_mode.hpp"
 
 #include <algorithm>
 #include <array>

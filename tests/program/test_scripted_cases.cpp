@@ -1,4 +1,4 @@
-// Scripted runs of the release programs. Each case is tests/dialogue/cases/NAME.in:
+// Scripted runs of the release programs. Each case is tests/program/cases/NAME.in:
 //   "# ...": one comment line that says what the case establishes (lines
 //           starting with "#" before the program line are skipped, never typed)
 //   then the program (gralvo25w, gralvo25c or gralvo24) and its expected exit status
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path cases_dir() { return fs::path(GRALVO_SOURCE_DIR) / "tests" / "dialogue" / "cases"; }
+fs::path cases_dir() { return fs::path(GRALVO_SOURCE_DIR) / "tests" / "program" / "cases"; }
 
 std::vector<std::string> case_names() {
   std::vector<std::string> names;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/console_settings.hpp"
+#include "datafiles/console_settings.hpp"
 
 namespace gralvo {
 namespace {

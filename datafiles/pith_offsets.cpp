@@ -1,4 +1,4 @@
-#include "dialogue/pith_offsets.hpp"
+#include "datafiles/pith_offsets.hpp"
 #include "model/limit_stops.hpp"
 
 #include <memory>

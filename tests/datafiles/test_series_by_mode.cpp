@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "tests/common/scripted_console.hpp"
-#include "dialogue/series_by_mode.hpp"
-#include "scripted_run.hpp"
+#include "datafiles/series_by_mode.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
 
 namespace gralvo {
 namespace {

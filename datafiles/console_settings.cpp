@@ -1,4 +1,4 @@
-#include "dialogue/console_settings.hpp"
+#include "datafiles/console_settings.hpp"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,8 +12,9 @@
 
 #include "tests/common/console_text.hpp"
 #include "tests/common/scripted_console.hpp"
-#include "dialogue/age_class_save.hpp"
-#include "scripted_run.hpp"
+#include "datafiles/age_class_save.hpp"
+#include "tests/common/files.hpp"
+#include "tests/common/scratch.hpp"
 
 namespace gralvo {
 namespace {
