@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fitting/cloud_fit.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "records/records.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "fitting/cloud_fit.hpp"
 #include "model/age_class_table.hpp"
 #include "model/modes.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"

@@ -23,7 +23,7 @@
 #include "model/age_class_table.hpp"
 #include "model/load_state.hpp"
 #include "model/modes.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "model/release.hpp"
 #include "model/series_store.hpp"
 #include "records/records.hpp"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "model/age_class_table.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "model/release.hpp"
 #include "records/records.hpp"
 

@@ -16,7 +16,7 @@
 #include "displays/display_cycle.hpp"
 #include "displays/plot_style.hpp"
 #include "model/age_class_table.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "model/release.hpp"
 #include "records/records.hpp"
 

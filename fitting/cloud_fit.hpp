@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "model/release.hpp"
 #include "records/records.hpp"
 #include "records/zero_block.hpp"

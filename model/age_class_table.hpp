@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 
 namespace gralvo {
 

@@ -21,10 +21,10 @@
 #include "fitting/partition.hpp"
 #include "model/load_state.hpp"
 #include "model/modes.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "model/series_store.hpp"
 #include "model/units.hpp"
-#include "program/regional_curve.hpp"
+#include "program/rcs_conversation.hpp"
 #include "records/records.hpp"
 
 namespace gralvo {
@@ -100,7 +100,7 @@ class MainProgram {
   LoadState st_;
   RawReader reader_;
   SplineLoading spline_;
-  RegionalCurve rcs_;
+  RcsConversation rcs_;
   // The screen device answered on the console stands for the whole run, in
   // every display.
   ScreenDevice screen_;

@@ -17,7 +17,7 @@
 #include "tests/common/dense_spline_reference.hpp"
 #include "fitting/bandwidth.hpp"
 #include "fitting/cloud_fit.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "tests/common/scripted_console.hpp"
 
 namespace gralvo {

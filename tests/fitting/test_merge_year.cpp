@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "fitting/cloud_fit.hpp"
-#include "model/rdata.hpp"
+#include "model/age_class_planes.hpp"
 #include "tests/common/scripted_console.hpp"
 
 namespace gralvo {

@@ -24,7 +24,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-RunResult run_program(const std::string& program, const fs::path& dir, const std::string& input,
+RunResult run_release(const std::string& program, const fs::path& dir, const std::string& input,
                       const std::map<std::string, std::string>& env, const std::function<void()>& in_child) {
   const fs::path exe = fs::path(GRALVO_BINARY_DIR) / "apps" / program;
   write_file(dir / ".stdin", input);

@@ -26,7 +26,7 @@ void copy_example(const std::string& file, const std::filesystem::path& dir);
 // GRALVO_SCREEN_DEVICE is set to "null" unless `env` gives it; `env` sets
 // variables, an empty value removes one. `in_child`, when given, runs in the
 // child just before the program starts (to set a resource limit, say).
-RunResult run_program(const std::string& program, const std::filesystem::path& dir, const std::string& input,
+RunResult run_release(const std::string& program, const std::filesystem::path& dir, const std::string& input,
                       const std::map<std::string, std::string>& env = {},
                       const std::function<void()>& in_child = {});
 

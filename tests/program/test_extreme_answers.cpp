@@ -53,7 +53,7 @@ Outcome run_with(const ExtremeCase& c, const std::string& answer) {
   copy_example("gp.pith", dir);
   std::string input = c.script;
   input.replace(input.find('@'), 1, answer);
-  Outcome outcome{run_program(c.program, dir, input), {}};
+  Outcome outcome{run_release(c.program, dir, input), {}};
   for (const auto& entry : fs::directory_iterator(dir)) {
     outcome.files[entry.path().filename().string()] = file_text(entry.path());
   }

@@ -37,7 +37,7 @@ std::string report_of_normal_run(const std::string& name, const std::string& ans
   const auto dir = fresh_scratch(name);
   copy_example("gp.raw", dir);
   copy_example("gp.pith", dir);
-  const RunResult r = run_program("gralvo25w", dir, answers);
+  const RunResult r = run_release("gralvo25w", dir, answers);
   EXPECT_EQ(r.status, 0) << r.err;
   return file_text(dir / "gp_Gralvo");
 }

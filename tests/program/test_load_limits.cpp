@@ -21,7 +21,7 @@ LoadRun load(const std::string& name, const std::vector<RawSeries>& series, cons
              const std::string& program = "gralvo25w") {
   const auto dir = fresh_scratch(name);
   write_decade_file(dir / "lim.raw", series);
-  LoadRun result{run_program(program, dir, "lim.raw\n" + answers), ""};
+  LoadRun result{run_release(program, dir, "lim.raw\n" + answers), ""};
   const auto report = dir / (program == "gralvo24" ? "lim_VARD" : "lim_Gralvo");
   if (std::filesystem::exists(report)) result.report = file_text(report);
   return result;
@@ -77,7 +77,7 @@ TEST(LoadLimits, PithOffsetCount) {
     std::string pith = "offsets\n";
     for (int i = 0; i < offsets; ++i) pith += "   1\n";
     write_file(dir / "lim.pith", pith);
-    const RunResult run = run_program("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
+    const RunResult run = run_release("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
     EXPECT_EQ(run.status, 0);
     if (offsets == 22000) {
       EXPECT_NE(file_text(dir / "lim_Gralvo").find(" Spanning bological ages    2-   6\n"), std::string::npos);
@@ -124,7 +124,7 @@ TEST(LoadLimits, CambialAgeBeyondTheTablesEndsTheLoad) {
     const auto dir = fresh_scratch(std::string("age_") + c.age);
     write_decade_file(dir / "lim.raw", uniform_series(1, 5, 1900));
     write_file(dir / "lim.pith", std::string("offsets\n") + c.offset + "\n");
-    const RunResult run = run_program("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
+    const RunResult run = run_release("gralvo25w", dir, "lim.raw\nt\nlim.pith\n1\n1\n5\n");
     EXPECT_TRUE(ends_with(run.out, std::string("             The radius       1 has a ring at cambial age    ") + c.age +
                                        ", which is outside\n"
                                        "             the allowed range    1 to 2100. Program Terminating...\n" +

@@ -70,7 +70,7 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
     SCOPED_TRACE(c.what);
     const fs::path dir = fresh_scratch("plot_file_name");
     copy_example("ca533.raw", dir);
-    const RunResult run = run_program("gralvo25w", dir, kToThePrompt + c.answers);
+    const RunResult run = run_release("gralvo25w", dir, kToThePrompt + c.answers);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 255) {
       EXPECT_EQ(run.err, kEndOfInput);
@@ -99,7 +99,7 @@ TEST(PlotFileName, FileTheRunHoldsOpenIsRefused) {
     SCOPED_TRACE(c.program);
     const fs::path free_dir = fresh_scratch("plot_name_free");
     copy_example("ca533.raw", free_dir);
-    const RunResult free_run = run_program(c.program, free_dir, kToThePrompt + kRest);
+    const RunResult free_run = run_release(c.program, free_dir, kToThePrompt + kRest);
     ASSERT_EQ(free_run.status, 0) << free_run.err;
     const std::string report = file_text(free_dir / c.report);
     ASSERT_FALSE(report.empty());
@@ -111,7 +111,7 @@ TEST(PlotFileName, FileTheRunHoldsOpenIsRefused) {
       const fs::path dir = fresh_scratch("plot_name_held");
       copy_example("ca533.raw", dir);
       fs::create_symlink(c.report, dir / "report_link");  // dangling until the run makes the report
-      const RunResult run = run_program(c.program, dir, kToThePrompt + name + "\n" + kRest);
+      const RunResult run = run_release(c.program, dir, kToThePrompt + name + "\n" + kRest);
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       std::string expected = free_run.out;
@@ -151,7 +151,7 @@ TEST(PlotFileName, WriteFailureIsSaidAndTheRunGoesOn) {
     const fs::path dir = fresh_scratch("plot_name_unwritten");
     copy_example("ca533.raw", dir);
     fs::create_symlink("/dev/full", dir / "full.ps");
-    const RunResult run = run_program("gralvo25w", dir, kToThePrompt + c.name + "\n" + c.then + "-1\n5\n", {},
+    const RunResult run = run_release("gralvo25w", dir, kToThePrompt + c.name + "\n" + c.then + "-1\n5\n", {},
                                       c.in_child);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -175,7 +175,7 @@ TEST(PlotFileName, WriteFailureIsSaidAndTheRunGoesOn) {
 std::string null_device_number() {
   const fs::path dir = fresh_scratch("plot_device_menu");
   copy_example("ca533.raw", dir);
-  const RunResult run = run_program("gralvo25w", dir, kToThePage, {{"GRALVO_SCREEN_DEVICE", "nosuch"}});
+  const RunResult run = run_release("gralvo25w", dir, kToThePage, {{"GRALVO_SCREEN_DEVICE", "nosuch"}});
   std::smatch match;
   if (!std::regex_search(run.out, match, std::regex(R"(\n < ?(\d+)> null )"))) {
     ADD_FAILURE() << "no null device in the device menu:\n" << run.out;
@@ -208,7 +208,7 @@ TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
     SCOPED_TRACE(c.what);
     const fs::path dir = fresh_scratch("plot_device");
     copy_example("ca533.raw", dir);
-    const RunResult run = run_program("gralvo25w", dir, kToThePage + c.answers, {{"GRALVO_SCREEN_DEVICE", c.screen}});
+    const RunResult run = run_release("gralvo25w", dir, kToThePage + c.answers, {{"GRALVO_SCREEN_DEVICE", c.screen}});
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 255) {
       EXPECT_EQ(run.err, kEndOfInput);
@@ -257,7 +257,7 @@ TEST(PlotDevice, NoDisplayAsksForTheScreenDeviceOnce) {
     const fs::path dir = fresh_scratch("plot_no_display");
     copy_example("gp.raw", dir);
     copy_example("gp.pith", dir);
-    const RunResult run = run_program("gralvo25w", dir, kLoad + c.answers + kAfterTheAnswer,
+    const RunResult run = run_release("gralvo25w", dir, kLoad + c.answers + kAfterTheAnswer,
                                       {{"DISPLAY", c.display}, {"GRALVO_SCREEN_DEVICE", ""}});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -282,7 +282,7 @@ TEST(PlotDevice, NoDeviceAtAllSkipsTheDrawing) {
     const rlimit limit{5, 5};
     setrlimit(RLIMIT_NOFILE, &limit);
   };
-  const RunResult run = run_program("gralvo25w", dir, kToThePage + "0\n77\n-1\n5\n", {}, few_files);
+  const RunResult run = run_release("gralvo25w", dir, kToThePage + "0\n77\n-1\n5\n", {}, few_files);
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string said = "No plot device is available: the plot is not drawn.\n";
   EXPECT_EQ(count_of(run.out, said), 3u) << run.out;  // the first page, REPLOT and the save

@@ -19,7 +19,7 @@ TEST(RcsRun, SavedMeansAndCurveMatchAnIndependentComputation) {
   copy_example("gp.pith", dir);
   // RCS with jdt -10; leave the curve display, no refit, save, leave the
   // index display, exit.
-  const RunResult run = run_program("gralvo25w", dir, "gp.raw\nt\ngp.pith\n1\n3\n-10\n-1\nf\nt\n-1\n5\n");
+  const RunResult run = run_release("gralvo25w", dir, "gp.raw\nt\ngp.pith\n1\n3\n-10\n-1\nf\nt\n-1\n5\n");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("RETURN to RCS MENU [-1]"), std::string::npos);
   EXPECT_NE(run.out.find("RETURN to MAIN MENU [-1]"), std::string::npos);

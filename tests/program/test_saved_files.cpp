@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,10 +45,10 @@ TEST(SavedFiles, ASaveNamedLikeTheReportIsAskedAgain) {
     SCOPED_TRACE(p.name);
     const std::string report = p.report;
     const fs::path at_once = run_dir("free_name", p);
-    const RunResult free = run_program(p.name, at_once, kToTheCloudSave + "cloud.txt" + kAfterTheCloudSave);
+    const RunResult free = run_release(p.name, at_once, kToTheCloudSave + "cloud.txt" + kAfterTheCloudSave);
     const fs::path dir = run_dir("report_name", p);
     const RunResult refused =
-        run_program(p.name, dir, kToTheCloudSave + report + "\n./" + report + "\ncloud.txt" + kAfterTheCloudSave);
+        run_release(p.name, dir, kToTheCloudSave + report + "\n./" + report + "\ncloud.txt" + kAfterTheCloudSave);
     EXPECT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(refused.status, 0) << refused.err;
     for (const std::string& name : {report, "./" + report}) {
@@ -67,7 +66,7 @@ TEST(SavedFiles, AReportThatCannotBeWrittenEndsTheRun) {
     SCOPED_TRACE(p.name);
     const fs::path dir = run_dir("full_report", p);
     fs::create_symlink("/dev/full", dir / p.report);
-    const RunResult run = run_program(p.name, dir, "ca533.raw\nf\n1\n5\n");
+    const RunResult run = run_release(p.name, dir, "ca533.raw\nf\n1\n5\n");
     const std::string name = std::string("\"") + p.report + "\"";
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.err, "? Cannot write file " + name + ": No space left on device\n? WRITE statement on unit 16 (file " +
@@ -83,7 +82,7 @@ TEST(SavedFiles, ASaveOnAFullDiskSaysNothingWasSaved) {
   const Program& p = kPrograms[0];
   const fs::path dir = run_dir("full_saves", p);
   fs::create_symlink("/dev/full", dir / "Xdated.raw.DEC");
-  const RunResult run = run_program(
+  const RunResult run = run_release(
       p.name, dir, "ca533.raw\nf\n1\n2\n66\n1\n\n3\n-1\n3\na\n1\n50\n50\n300\nt\na\n-10\nt\n\n66\n1\n/dev/full" +
                        kAfterTheCloudSave);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -103,36 +102,15 @@ TEST(SavedFiles, ASaveOnAFullDiskSaysNothingWasSaved) {
 TEST(SavedFiles, ASavePastTheFileSizeLimitIsRemoved) {
   const Program& p = kPrograms[0];
   const fs::path dir = run_dir("size_limit", p);
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 50000;  // the column save is larger; the console and the report are not
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const RunResult run = run_program(p.name, dir, "ca533.raw\nf\n1\n2\n66\n2\n\n3\n-1\n5\n");
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  const RunResult run = run_release(p.name, dir, "ca533.raw\nf\n1\n2\n66\n2\n\n3\n-1\n5\n", {}, [] {
+    rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 50000;  // the column save is larger; the console and the report are not
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  });
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Could not write Xdated.raw.INC: File too large. Nothing was saved.\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "Xdated.raw.INC"));
-}
-
-// Runs `program` in `dir` with standard input from `input` and standard
-// output (and error, when `close_error`) closed; returns the exit status.
-int run_with_closed_streams(const char* program, const fs::path& dir, const std::string& input, bool close_error) {
-  write_file(dir / ".stdin", input);
-  const fs::path exe = fs::path(GRALVO_BINARY_DIR) / "apps" / program;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0 || !std::freopen(".stdin", "r", stdin)) _exit(120);
-    ::setenv("GRALVO_SCREEN_DEVICE", "null", 1);
-    ::close(STDOUT_FILENO);
-    if (close_error) ::close(STDERR_FILENO);
-    ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(122);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  fs::remove(dir / ".stdin");
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Started with standard output closed (and standard error too), no console
@@ -146,7 +124,11 @@ TEST(SavedFiles, ClosedStandardStreamsNeverReachAFile) {
       for (const char* file : {"gp.raw", "gp.pith"}) copy_example(file, dir);
       const std::string script = "gp.raw\nt\ngp.pith\n1\n1\n3\na\n1\n50\n50\n300\nt\na\n-10\nt\n\n66\n1\ncloud.txt" +
                                  kAfterTheCloudSave;
-      EXPECT_EQ(run_with_closed_streams(p.name, dir, script, close_error), 0);
+      const RunResult run = run_release(p.name, dir, script, {}, [close_error] {
+        ::close(STDOUT_FILENO);
+        if (close_error) ::close(STDERR_FILENO);
+      });
+      EXPECT_EQ(run.status, 0);
       const fs::path examples = fs::path(GRALVO_SOURCE_DIR) / "examples";
       for (const char* file : {"gp.raw", "gp.pith"}) EXPECT_EQ(file_text(dir / file), file_text(examples / file));
       const std::string cloud = file_text(dir / "cloud.txt");

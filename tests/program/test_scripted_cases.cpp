@@ -69,7 +69,7 @@ TEST_P(ScriptedCase, ConsoleAndFilesAsExpected) {
     for (const auto& entry : fs::directory_iterator(inputs)) fs::copy_file(entry.path(), dir / entry.path().filename());
   }
 
-  const RunResult run = run_program(program, dir, input);
+  const RunResult run = run_release(program, dir, input);
   EXPECT_EQ(run.status, status) << run.err;
   const std::string expected = file_text(cases_dir() / (name + ".out"));
   EXPECT_EQ(run.out, expected) << first_difference(expected, run.out);

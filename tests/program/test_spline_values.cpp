@@ -37,7 +37,7 @@ TEST(SplineValues, EachKindOfRuleOnTheSampleFile) {
     copy_example("ca533.raw", dir);
     // Load with spline values, save the age-aligned columns, leave.
     const RunResult run =
-        run_program("gralvo25w", dir, "ca533.raw\nf\n2\n" + std::to_string(jdt) + "\n1\n66\n2\n\n3\n-1\n5\n");
+        run_release("gralvo25w", dir, "ca533.raw\nf\n2\n" + std::to_string(jdt) + "\n1\n66\n2\n\n3\n-1\n5\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(count(run.out, kRaised), jdt == 1 ? series.size() : 0u) << jdt;
     const std::string inc = file_text(dir / "AgeAligned.raw.INC");
@@ -67,7 +67,7 @@ TEST(SplineValues, TooShortASeriesEndsTheRun) {
   series[1].values = {40, 50};
   const auto dir = fresh_scratch("spline_short");
   write_decade_file(dir / "short.raw", series);
-  const RunResult spline = run_program("gralvo25c", dir, "short.raw\nf\n2\n-10\n5\n");
+  const RunResult spline = run_release("gralvo25c", dir, "short.raw\nf\n2\n-10\n5\n");
   EXPECT_EQ(spline.status, 0);
   const std::string tail =
       "             The length of radius       2 := [       2 ] is less\n"
@@ -79,7 +79,7 @@ TEST(SplineValues, TooShortASeriesEndsTheRun) {
   // Series 1 (14 rings: bandwidth 1) had its bandwidth raised before the stop.
   EXPECT_EQ(count(spline.out, kRaised), 1u);
 
-  const RunResult raw = run_program("gralvo25c", dir, "short.raw\nf\n1\n5\n");
+  const RunResult raw = run_release("gralvo25c", dir, "short.raw\nf\n1\n5\n");
   EXPECT_NE(raw.out.find("Normal termination of program"), std::string::npos);
 }
 

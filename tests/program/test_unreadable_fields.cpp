@@ -31,7 +31,7 @@ TEST_P(UnreadableField, EndsTheRunWithItsMessage) {
   const auto dir = fresh_scratch("unreadable_field_"s + k.name);
   copy_example("gp.raw", dir);
   write_file(dir / k.file, k.text);
-  const RunResult r = run_program("gralvo25w", dir, k.typed);
+  const RunResult r = run_release("gralvo25w", dir, k.typed);
   EXPECT_EQ(r.status, k.status);
   EXPECT_EQ(r.err, k.err);
   ASSERT_GE(r.out.size(), k.console.size());

@@ -11,7 +11,7 @@
 #include "tests/common/scratch.hpp"
 #include "tests/common/scripted_console.hpp"
 #include "datafiles/load_summary.hpp"
-#include "program/regional_curve.hpp"
+#include "program/rcs_conversation.hpp"
 
 namespace gralvo {
 namespace {
@@ -28,11 +28,11 @@ struct Load : testing::HandMadeLoad {
 
 // Runs the standardisation in a scratch directory (it writes its curve file
 // into the current directory); returns the console text.
-class RegionalCurveTest : public testing::InScratchDirectory {
+class RcsConversationTest : public testing::InScratchDirectory {
  protected:
   std::string run(Load& load, const std::string& answers, int* shows = nullptr) {
     testing::ScriptedConsole console(answers);
-    RegionalCurve rcs;
+    RcsConversation rcs;
     int count = 0;
     rcs.gralvorcs(console.io, Release::gralvo25w, load.store, load.state, [&] { ++count; });
     if (shows) *shows = count;
@@ -40,7 +40,7 @@ class RegionalCurveTest : public testing::InScratchDirectory {
   }
 };
 
-TEST_F(RegionalCurveTest, IndicesAreRatiosToTheCurveInEachSeriesUnits) {
+TEST_F(RcsConversationTest, IndicesAreRatiosToTheCurveInEachSeriesUnits) {
   // Every age has the mean 0.50, so the curve is 0.50 at every age.
   Load load({{{50, 25, 50, 50}, 100}, {{500, 750, 500, 500}, 1000}});
   int shows = 0;
@@ -58,7 +58,7 @@ TEST_F(RegionalCurveTest, IndicesAreRatiosToTheCurveInEachSeriesUnits) {
   EXPECT_FALSE(fs::exists("GralvoRCS_out"));
 }
 
-TEST_F(RegionalCurveTest, BandwidthRuleOnTheAgeSpan) {
+TEST_F(RcsConversationTest, BandwidthRuleOnTheAgeSpan) {
   {
     Load load({{std::vector<int>(287, 100), 100}});
     run(load, "-10\nf\nf\n");
@@ -83,7 +83,7 @@ TEST_F(RegionalCurveTest, BandwidthRuleOnTheAgeSpan) {
   }
 }
 
-TEST_F(RegionalCurveTest, RefitKeepsTheMeansAndTheFileHoldsMeansAndCurve) {
+TEST_F(RcsConversationTest, RefitKeepsTheMeansAndTheFileHoldsMeansAndCurve) {
   // Two series at the same cambial ages: 1.20 and 0.80 at age 1 give 1.00.
   std::vector<int> a{120, 90, 80, 75, 70, 66, 60, 58, 55, 50};
   std::vector<int> b{80, 70, 66, 61, 60, 54, 52, 50, 47, 44};
@@ -104,14 +104,14 @@ TEST_F(RegionalCurveTest, RefitKeepsTheMeansAndTheFileHoldsMeansAndCurve) {
   EXPECT_EQ(row.substr(0, 15), "    1     1.000");
 }
 
-TEST_F(RegionalCurveTest, DecliningToSaveLeavesAnExistingFileAlone) {
+TEST_F(RcsConversationTest, DecliningToSaveLeavesAnExistingFileAlone) {
   { std::ofstream("GralvoRCS_out") << "kept\n"; }
   Load load({{{100, 90, 80, 70, 60}, 100}});
   run(load, "3\nf\nf\n");
   EXPECT_EQ(testing::file_text("GralvoRCS_out"), "kept\n");
 }
 
-TEST_F(RegionalCurveTest, CurveAtOrBelowZeroWhereRingsStandAsksForAnotherBandwidth) {
+TEST_F(RcsConversationTest, CurveAtOrBelowZeroWhereRingsStandAsksForAnotherBandwidth) {
   // Steeply falling means: nearly a straight line (huge bandwidth) goes
   // below zero at the oldest ages; bandwidth 2 follows the means.
   Load load({{{1000, 500, 200, 100, 50, 30, 20, 10, 10, 10}, 100}});

@@ -1,4 +1,4 @@
-#include "program/regional_curve.hpp"
+#include "program/rcs_conversation.hpp"
 
 #include <span>
 #include <vector>
@@ -87,7 +87,7 @@ void save_curve(Records& io, const LoadState& st, std::span<const float> means) 
 
 }  // namespace
 
-bool RegionalCurve::gralvorcs(Records& io, Release release, SeriesStore& store, LoadState& st,
+bool RcsConversation::gralvorcs(Records& io, Release release, SeriesStore& store, LoadState& st,
                               const std::function<void()>& show) {
   fit_.take_means(store, st);
 

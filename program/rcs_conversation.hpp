@@ -14,7 +14,7 @@
 
 namespace gralvo {
 
-class RegionalCurve {
+class RcsConversation {
  public:
   // Runs the whole standardisation on the loaded raw widths. `show` displays
   // the series with the state's ivar and menu_option (the aligned-series
