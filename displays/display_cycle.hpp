@@ -7,11 +7,9 @@
 // lets the display draw them, ends the stream and puts the device back to the
 // screen.
 //
-// For a device that writes a file the program asks "Enter graphics output
-// file name: " on the console itself, so that PLplot never reads the
-// console. It opens the file itself and hands PLplot the open stream, whose
-// every write, seek and close is checked: a PostScript file that could not be
-// written whole is said so in one line, and removed when it is a regular file.
+// For a device that writes a file the program asks the file's name on the
+// console itself, so that PLplot never reads the console, and hands PLplot
+// the file it opened (plot_file.hpp).
 #pragma once
 
 #include <functional>

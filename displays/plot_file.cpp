@@ -1,0 +1,124 @@
+#include "displays/plot_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace gralvo {
+
+namespace {
+
+// The file PLplot opens for the name `answer`: without its first "%n" (the
+// place of a family member's number; this program draws no families).
+std::string file_for_name(std::string answer) {
+  const auto at = answer.find("%n");
+  if (at != std::string::npos) answer.erase(at, 2);
+  return answer;
+}
+
+}  // namespace
+
+ssize_t PlotFile::Sink::read(void* cookie, char* buffer, std::size_t size) {
+  auto* sink = static_cast<Sink*>(cookie);
+  for (;;) {
+    const ssize_t n = ::read(sink->fd, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+// Writes the whole buffer; a write that fails, or that takes no byte, fails
+// the stream.
+ssize_t PlotFile::Sink::write(void* cookie, const char* buffer, std::size_t size) {
+  auto* sink = static_cast<Sink*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(sink->fd, buffer + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sink->fail(n < 0 ? errno : EIO);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(size);
+}
+
+int PlotFile::Sink::seek(void* cookie, off64_t* offset, int whence) {
+  auto* sink = static_cast<Sink*>(cookie);
+  const off64_t at = ::lseek64(sink->fd, *offset, whence);
+  if (at < 0) {
+    sink->fail(errno);
+    return -1;
+  }
+  *offset = at;
+  return 0;
+}
+
+int PlotFile::Sink::close(void* cookie) {
+  std::unique_ptr<Sink> sink(static_cast<Sink*>(cookie));
+  if (::close(sink->fd) == 0) return 0;
+  sink->fail(errno);
+  return -1;
+}
+
+bool PlotFile::open(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat info {};
+  auto failure = std::make_shared<int>(0);
+  auto sink = std::make_unique<Sink>(Sink{fd, failure});
+  std::FILE* stream = nullptr;
+  if (::fstat(fd, &info) == 0) {
+    stream = ::fopencookie(sink.get(), "w+", {&Sink::read, &Sink::write, &Sink::seek, &Sink::close});
+  }
+  if (stream == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+  }
+  sink.release();  // the stream's now
+  name_ = name;
+  stream_ = stream;
+  failure_ = std::move(failure);
+  regular_ = S_ISREG(info.st_mode);
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return true;
+}
+
+void PlotFile::check_written(Records& io) const {
+  if (!failure_ || *failure_ == 0) return;
+  static const Layout kCannotWrite("('Can''t write ',a,': ',a,'.')");
+  io.write(kConsole, kCannotWrite, {name_, std::strerror(*failure_)});
+  struct stat now {};
+  if (regular_ && ::lstat(name_.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == device_ &&
+      now.st_ino == inode_) {
+    ::unlink(name_.c_str());
+  }
+}
+
+std::string ask_output_file(Records& io, PlotFile& file) {
+  static const Layout kPrompt("('Enter graphics output file name: ',$)");
+  static const Layout kHeldOpen("('Can''t open ',a,': this run has it open on unit ',a,'.')");
+  static const Layout kCannotOpen("('Can''t open ',a,'.')");
+  for (;;) {
+    io.write(kConsole, kPrompt, {});
+    const std::string answer = io.read_console_line();
+    if (answer.empty()) continue;
+    if (answer == "-") return answer;
+    const std::string name = file_for_name(answer);
+    if (const int unit = io.unit_holding(name); unit != 0) {
+      io.write(kConsole, kHeldOpen, {name, std::to_string(unit)});
+    } else if (file.open(name)) {
+      return answer;
+    } else {
+      io.write(kConsole, kCannotOpen, {name});
+    }
+  }
+}
+
+}  // namespace gralvo

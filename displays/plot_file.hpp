@@ -1,0 +1,80 @@
+// The file a PostScript drawing writes: its name asked on the console, the
+// file opened by the program and handed to PLplot as a stream whose every
+// write, seek and close is checked.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "records/records.hpp"
+
+namespace gralvo {
+
+// The file a drawing writes, opened by the program and handed to PLplot as a
+// stream. PLplot checks none of its writes (a full disk would leave a file
+// cut short, or empty, without a word), so the stream writes through
+// functions of its own that keep the system's reason of the first write, seek
+// or close that fails. PLplot closes the stream itself (in plend, after
+// seeking back to the start to complete the PostScript header).
+class PlotFile {
+ public:
+  PlotFile() = default;
+  PlotFile(const PlotFile&) = delete;
+  PlotFile& operator=(const PlotFile&) = delete;
+  ~PlotFile() {
+    if (stream_ != nullptr) std::fclose(stream_);
+  }
+
+  // Opens `name` for reading and writing, made or emptied (as PLplot opens
+  // its files); false, with errno set, when it cannot be.
+  bool open(const std::string& name);
+  // The open stream, from now on PLplot's to close.
+  std::FILE* hand_over() { return std::exchange(stream_, nullptr); }
+  // After PLplot has closed the stream: a file that could not be written
+  // whole is said so in one line and removed when it is a regular file (never
+  // a device, nor a link the name goes through: the name must still be the
+  // very file written).
+  void check_written(Records& io) const;
+
+ private:
+  // The stream's own state, freed when the stream is closed, so that a
+  // stream PLplot never closes (a run that ends mid-drawing) still writes
+  // through it when the process ends; the first failure is shared with the
+  // PlotFile, which reads it after plend.
+  struct Sink {
+    int fd = -1;
+    std::shared_ptr<int> failure;  // errno of the first failed write, seek or close; 0: none
+
+    void fail(int error) {
+      if (*failure == 0) *failure = error;
+    }
+    static ssize_t read(void* cookie, char* buffer, std::size_t size);
+    static ssize_t write(void* cookie, const char* buffer, std::size_t size);
+    static int seek(void* cookie, off64_t* offset, int whence);
+    static int close(void* cookie);
+  };
+
+  std::string name_;
+  std::FILE* stream_ = nullptr;
+  std::shared_ptr<int> failure_;
+  bool regular_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+// Asks the output file's name with PLplot's own prompt and keeps what PLplot
+// made of an answer: an empty line is asked again, "-" sends the file to
+// standard output (PLplot writes it there itself), any other line (blanks
+// included) names the file, which is opened into `file`. A name this run
+// holds open (the report file above all, which opening would empty) and a
+// file that cannot be opened for writing are each said so in one line and the
+// name is asked again; the end of input ends the run as at every console
+// read, before any file is made. Returns the answer.
+std::string ask_output_file(Records& io, PlotFile& file);
+
+}  // namespace gralvo
