@@ -301,6 +301,16 @@ int MainProgram::store_series(int k, const RawSeries& series, int first_index) {
 
 void MainProgram::show_aligned_series() { aligned_.run(store_, st_, st_.x.data(), st_.spl.data()); }
 
+// The options of the Main Program Menu. The answer is kept as the state's
+// menu_option: the three displays take it as their plot mode.
+enum class MainMenuOption : int {
+  cambially_aligned = kByCambialAge,
+  cross_dated = kByCalendarYear,
+  age_class_clouds = kAgeClassClouds,
+  change_variable = 4,
+  exit = 5,
+};
+
 void MainProgram::menu() {
   static const Layout kMenu[] = {
       Layout("(///13x,'_____________ Main Program Menu _________________')"),
@@ -316,17 +326,17 @@ void MainProgram::menu() {
   for (;;) {
     write_lines(io_, kMenu);
     io_.read(kConsole, kI2, {st_.menu_option});
-    switch (st_.menu_option) {
-      case 1:
-      case 2:
+    switch (static_cast<MainMenuOption>(st_.menu_option)) {
+      case MainMenuOption::cambially_aligned:
+      case MainMenuOption::cross_dated:
         show_aligned_series();
         break;
-      case 3:
+      case MainMenuOption::age_class_clouds:
         dot_clouds_.run(store_, st_);
         break;
-      case 4:
+      case MainMenuOption::change_variable:
         return;
-      case 5: {
+      case MainMenuOption::exit: {
         static const Layout kNormal("(13x,'Normal termination of program')");
         io_.close(kReportUnit);
         io_.write(kConsole, kNormal, {});
