@@ -1,6 +1,6 @@
 // Gralvo24: runs on the main thread; the plotting library's data directory is
 // put into the environment at load time, before main starts.
-#include "datafiles/console_settings.hpp"
+#include "program/console_settings.hpp"
 #include "program/main_program.hpp"
 
 namespace {

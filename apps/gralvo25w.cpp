@@ -2,7 +2,7 @@
 // stack, as the windowed console host starts it.
 #include <pthread.h>
 
-#include "datafiles/console_settings.hpp"
+#include "program/console_settings.hpp"
 #include "program/main_program.hpp"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/console_settings.hpp"
 #include "datafiles/load_summary.hpp"
 #include "datafiles/pith_offsets.hpp"
 #include "datafiles/raw_reader.hpp"
@@ -24,6 +23,7 @@
 #include "model/age_class_planes.hpp"
 #include "model/series_store.hpp"
 #include "model/units.hpp"
+#include "program/console_settings.hpp"
 #include "program/rcs_conversation.hpp"
 #include "records/records.hpp"
 

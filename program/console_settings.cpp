@@ -1,4 +1,4 @@
-#include "datafiles/console_settings.hpp"
+#include "program/console_settings.hpp"
 
 #include <cstdlib>
 #include <cstring>

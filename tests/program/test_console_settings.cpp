@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "datafiles/console_settings.hpp"
+#include "program/console_settings.hpp"
 
 namespace gralvo {
 namespace {
