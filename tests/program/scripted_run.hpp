@@ -19,6 +19,14 @@ struct RunResult {
   std::string err;
 };
 
+// The three programs, each with the report file a run on ca533.raw writes.
+struct ReleaseProgram {
+  const char* name;
+  const char* report;
+};
+inline constexpr ReleaseProgram kReleasePrograms[] = {
+    {"gralvo25w", "ca533_Gralvo"}, {"gralvo25c", "ca533_Gralvo"}, {"gralvo24", "ca533_VARD"}};
+
 // Copies examples/<file> into `dir`.
 void copy_example(const std::string& file, const std::filesystem::path& dir);
 

@@ -89,29 +89,24 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
 // it would empty the report, so it is refused in one line and the name asked
 // again. The run is otherwise the run that names a free file at once.
 TEST(PlotFileName, FileTheRunHoldsOpenIsRefused) {
-  struct Case {
-    const char* program;
-    std::string report;
-  };
-  const Case cases[] = {{"gralvo25w", "ca533_Gralvo"}, {"gralvo25c", "ca533_Gralvo"}, {"gralvo24", "ca533_VARD"}};
   const std::string kRest = "plot.ps\n-1\n5\n";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
+  for (const ReleaseProgram& c : kReleasePrograms) {
+    SCOPED_TRACE(c.name);
     const fs::path free_dir = fresh_scratch("plot_name_free");
     copy_example("ca533.raw", free_dir);
-    const RunResult free_run = run_release(c.program, free_dir, kToThePrompt + kRest);
+    const RunResult free_run = run_release(c.name, free_dir, kToThePrompt + kRest);
     ASSERT_EQ(free_run.status, 0) << free_run.err;
     const std::string report = file_text(free_dir / c.report);
     ASSERT_FALSE(report.empty());
     const auto prompt_at = free_run.out.find(kPrompt);
     ASSERT_NE(prompt_at, std::string::npos) << free_run.out;
 
-    for (const std::string& name : {c.report, "./" + c.report, std::string("report_link")}) {
+    for (const std::string& name : {std::string(c.report), "./" + std::string(c.report), std::string("report_link")}) {
       SCOPED_TRACE(name);
       const fs::path dir = fresh_scratch("plot_name_held");
       copy_example("ca533.raw", dir);
       fs::create_symlink(c.report, dir / "report_link");  // dangling until the run makes the report
-      const RunResult run = run_release(c.program, dir, kToThePrompt + name + "\n" + kRest);
+      const RunResult run = run_release(c.name, dir, kToThePrompt + name + "\n" + kRest);
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       std::string expected = free_run.out;

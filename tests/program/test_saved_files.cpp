@@ -18,12 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Program {
-  const char* name;
-  const char* report;
-};
-constexpr Program kPrograms[] = {
-    {"gralvo25w", "ca533_Gralvo"}, {"gralvo25c", "ca533_Gralvo"}, {"gralvo24", "ca533_VARD"}};
 
 // Raw widths, automatic classes, one spline for all, then SAVE Data Options
 // 1 (the cloud columns) at the name question; after the names, back to the
@@ -31,7 +25,7 @@ constexpr Program kPrograms[] = {
 const std::string kToTheCloudSave = "ca533.raw\nf\n1\n3\na\n1\n50\n50\n300\nt\na\n-10\nt\n\n66\n1\n";
 const std::string kAfterTheCloudSave = "\n\n7\n-1\n5\n";
 
-fs::path run_dir(const std::string& what, const Program& p) {
+fs::path run_dir(const std::string& what, const ReleaseProgram& p) {
   const fs::path dir = fresh_scratch(what + "_" + p.name);
   copy_example("ca533.raw", dir);
   return dir;
@@ -41,7 +35,7 @@ fs::path run_dir(const std::string& what, const Program& p) {
 // question: refused in one line, asked again, and the report and the save are
 // what a run that names a free file at once leaves.
 TEST(SavedFiles, ASaveNamedLikeTheReportIsAskedAgain) {
-  for (const Program& p : kPrograms) {
+  for (const ReleaseProgram& p : kReleasePrograms) {
     SCOPED_TRACE(p.name);
     const std::string report = p.report;
     const fs::path at_once = run_dir("free_name", p);
@@ -62,7 +56,7 @@ TEST(SavedFiles, ASaveNamedLikeTheReportIsAskedAgain) {
 // A report file on a full disk ends the run with its name and the reason,
 // never with the normal termination.
 TEST(SavedFiles, AReportThatCannotBeWrittenEndsTheRun) {
-  for (const Program& p : kPrograms) {
+  for (const ReleaseProgram& p : kReleasePrograms) {
     SCOPED_TRACE(p.name);
     const fs::path dir = run_dir("full_report", p);
     fs::create_symlink("/dev/full", dir / p.report);
@@ -79,7 +73,7 @@ TEST(SavedFiles, AReportThatCannotBeWrittenEndsTheRun) {
 // say that nothing was saved, never their confirmation, and the run goes on;
 // the link to the device stays.
 TEST(SavedFiles, ASaveOnAFullDiskSaysNothingWasSaved) {
-  const Program& p = kPrograms[0];
+  const ReleaseProgram& p = kReleasePrograms[0];
   const fs::path dir = run_dir("full_saves", p);
   fs::create_symlink("/dev/full", dir / "Xdated.raw.DEC");
   const RunResult run = run_release(
@@ -100,7 +94,7 @@ TEST(SavedFiles, ASaveOnAFullDiskSaysNothingWasSaved) {
 // Past the file-size limit a save fails with the system's reason instead of
 // ending the process, and the file cut short is removed.
 TEST(SavedFiles, ASavePastTheFileSizeLimitIsRemoved) {
-  const Program& p = kPrograms[0];
+  const ReleaseProgram& p = kReleasePrograms[0];
   const fs::path dir = run_dir("size_limit", p);
   const RunResult run = run_release(p.name, dir, "ca533.raw\nf\n1\n2\n66\n2\n\n3\n-1\n5\n", {}, [] {
     rlimit small{};
@@ -117,7 +111,7 @@ TEST(SavedFiles, ASavePastTheFileSizeLimitIsRemoved) {
 // text reaches a file: the raw and pith files stay as they are, and a save
 // holds only its data.
 TEST(SavedFiles, ClosedStandardStreamsNeverReachAFile) {
-  for (const Program& p : kPrograms) {
+  for (const ReleaseProgram& p : kReleasePrograms) {
     for (const bool close_error : {false, true}) {
       SCOPED_TRACE(std::string(p.name) + (close_error ? ", standard error closed too" : ""));
       const fs::path dir = fresh_scratch(std::string("closed_streams_") + p.name);
