@@ -481,7 +481,7 @@ SaveOutcome Records::close_save(int unit) {
 }
 
 int Records::unit_holding(std::string_view name) const {
-  const std::string file_name(trim_blanks_and_tabs(name));
+  const std::string file_name(name);
   struct stat info {};
   if (file_name.empty() || ::stat(file_name.c_str(), &info) != 0) return 0;
   for (const auto& [number, u] : units_) {

@@ -217,8 +217,8 @@ class Records {
   // written whole, a regular file is removed, so that no cut-short file is
   // taken for a save. A unit that is not open gives a whole, nameless outcome.
   SaveOutcome close_save(int unit);
-  // The unit on which this service holds `name` open (the same file, by
-  // identity), or 0 when none does.
+  // The unit on which this service holds the file `name` (taken as it
+  // stands, blanks included) open, the same file by identity; 0 when none.
   int unit_holding(std::string_view name) const;
   bool is_open(int unit) const;
   bool exists(std::string_view name) const;

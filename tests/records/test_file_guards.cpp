@@ -62,6 +62,7 @@ TEST(FileGuards, AFileHeldOpenOnAUnitIsNeverOpenedOnAnother) {
     EXPECT_FALSE(c.io.is_open(18));
   }
   EXPECT_EQ(c.io.unit_holding(test_scratch_file("held_other").string()), 0);
+  EXPECT_EQ(c.io.unit_holding(report.string() + " "), 0);  // a name with a blank at its end is another file
   // Opening the unit's own file again keeps its place.
   c.io.open(16, dotted.string(), {});
   c.io.write(16, line_layout(), {"a class table"});
