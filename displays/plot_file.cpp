@@ -1,7 +1,6 @@
 #include "displays/plot_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,13 +66,9 @@ int PlotFile::Sink::close(void* cookie) {
 bool PlotFile::open(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  struct stat info {};
   auto failure = std::make_shared<int>(0);
   auto sink = std::make_unique<Sink>(Sink{fd, failure});
-  std::FILE* stream = nullptr;
-  if (::fstat(fd, &info) == 0) {
-    stream = ::fopencookie(sink.get(), "w+", {&Sink::read, &Sink::write, &Sink::seek, &Sink::close});
-  }
+  std::FILE* stream = ::fopencookie(sink.get(), "w+", {&Sink::read, &Sink::write, &Sink::seek, &Sink::close});
   if (stream == nullptr) {
     const int error = errno;
     ::close(fd);
@@ -84,9 +79,7 @@ bool PlotFile::open(const std::string& name) {
   name_ = name;
   stream_ = stream;
   failure_ = std::move(failure);
-  regular_ = S_ISREG(info.st_mode);
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
+  file_ = written_file(fd);
   return true;
 }
 
@@ -94,11 +87,7 @@ void PlotFile::check_written(Records& io) const {
   if (!failure_ || *failure_ == 0) return;
   static const Layout kCannotWrite("('Can''t write ',a,': ',a,'.')");
   io.write(kConsole, kCannotWrite, {name_, std::strerror(*failure_)});
-  struct stat now {};
-  if (regular_ && ::lstat(name_.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == device_ &&
-      now.st_ino == inode_) {
-    ::unlink(name_.c_str());
-  }
+  remove_cut_short(name_, file_);
 }
 
 std::string ask_output_file(Records& io, PlotFile& file) {

@@ -62,9 +62,7 @@ class PlotFile {
   std::string name_;
   std::FILE* stream_ = nullptr;
   std::shared_ptr<int> failure_;
-  bool regular_ = false;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  WrittenFile file_;  // the file as opened, for the removal of one cut short
 };
 
 // Asks the output file's name with PLplot's own prompt and keeps what PLplot

@@ -34,8 +34,7 @@ struct Records::Unit {
   // stream, until its record ends, so that a flush never puts half a record
   // into the file.
   std::string held;
-  dev_t device = 0;
-  ino_t inode = 0;
+  WrittenFile identity;  // the file as opened
   bool save = false;  // a failed write is kept for close_save, not a run end
   int error = 0;      // errno of the first write, flush or close that failed
   bool reported = false;  // its failure has ended the run already
@@ -373,11 +372,13 @@ std::optional<Records::OpenRefusal> Records::open_file(int unit, const std::stri
   const auto open_one = units_.find(unit);
   if (open_one != units_.end()) {
     const Unit& u = *open_one->second;
-    if (u.name == file_name || (there && u.device == info.st_dev && u.inode == info.st_ino)) return std::nullopt;
+    if (u.name == file_name || (there && u.identity.device == info.st_dev && u.identity.inode == info.st_ino)) {
+      return std::nullopt;
+    }
   }
   // A file held open on another unit (the report file above all) is never
   // opened a second time: that would empty it, or write into it from two places.
-  if (const int holder = unit_holding(file_name); holder != 0 && holder != unit) {
+  if (const int holder = there ? unit_holding(info.st_dev, info.st_ino) : 0; holder != 0 && holder != unit) {
     const std::string on_unit = "open on unit " + std::to_string(holder);
     return OpenRefusal{"File " + quoted(file_name) + " is " + on_unit, "this run has it " + on_unit};
   }
@@ -407,14 +408,11 @@ std::optional<Records::OpenRefusal> Records::open_file(int unit, const std::stri
     return OpenRefusal{"Cannot open file " + quoted(file_name) + ": " + reason, reason};
   }
   struct stat opened {};
-  if (::fstat(::fileno(u->file), &opened) == 0) {
-    if (S_ISDIR(opened.st_mode)) {
-      std::fclose(u->file);
-      return OpenRefusal{"Cannot open file " + quoted(file_name) + ": it is a directory", "it is a directory"};
-    }
-    u->device = opened.st_dev;
-    u->inode = opened.st_ino;
+  if (::fstat(::fileno(u->file), &opened) == 0 && S_ISDIR(opened.st_mode)) {
+    std::fclose(u->file);
+    return OpenRefusal{"Cannot open file " + quoted(file_name) + ": it is a directory", "it is a directory"};
   }
+  u->identity = written_file(::fileno(u->file));
   units_[unit] = std::move(u);
   return std::nullopt;
 }
@@ -464,19 +462,10 @@ SaveOutcome Records::close_save(int unit) {
   const std::unique_ptr<Unit> u = std::move(it->second);
   units_.erase(it);
   end_open_record(*u);
-  flush_unit(*u);
-  struct stat written {};
-  const bool regular = ::fstat(::fileno(u->file), &written) == 0 && S_ISREG(written.st_mode);
   close_stream(*u);
   end_run_if_failed(*u);
   if (u->error == 0) return SaveOutcome{u->name, ""};
-  // A file cut short is removed, so that it is never taken for a save; a
-  // device (or anything else that is not a plain file) is left alone, and so
-  // is a name that no longer leads to the file written.
-  struct stat now {};
-  if (regular && ::stat(u->name.c_str(), &now) == 0 && now.st_dev == written.st_dev && now.st_ino == written.st_ino) {
-    std::remove(u->name.c_str());
-  }
+  remove_cut_short(u->name, u->identity);
   return SaveOutcome{u->name, std::strerror(u->error)};
 }
 
@@ -484,10 +473,28 @@ int Records::unit_holding(std::string_view name) const {
   const std::string file_name(name);
   struct stat info {};
   if (file_name.empty() || ::stat(file_name.c_str(), &info) != 0) return 0;
+  return unit_holding(info.st_dev, info.st_ino);
+}
+
+int Records::unit_holding(dev_t device, ino_t inode) const {
   for (const auto& [number, u] : units_) {
-    if (u->device == info.st_dev && u->inode == info.st_ino) return number;
+    if (u->identity.device == device && u->identity.inode == inode) return number;
   }
   return 0;
+}
+
+WrittenFile written_file(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {};
+  return WrittenFile{info.st_dev, info.st_ino, S_ISREG(info.st_mode)};
+}
+
+void remove_cut_short(const std::string& name, const WrittenFile& file) {
+  struct stat now {};
+  if (file.regular && ::lstat(name.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == file.device &&
+      now.st_ino == file.inode) {
+    ::unlink(name.c_str());
+  }
 }
 
 bool Records::is_open(int unit) const { return unit == kConsole || units_.count(unit) != 0; }

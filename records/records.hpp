@@ -14,6 +14,8 @@
 //  - The end of a run is an exception (RunEnd); run_program catches it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -145,6 +147,22 @@ struct OpenOptions {
   bool save = false;
 };
 
+// Which file a stream writes, as it was when opened: its device and inode,
+// and whether it is a plain file.
+struct WrittenFile {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool regular = false;
+};
+// The file open on descriptor `fd`; a plain-file-less, zero identity when it
+// cannot be told.
+WrittenFile written_file(int fd);
+// Removes `name` after a write left its file cut short, so that it is never
+// taken for whole: only when the name itself still is that plain file (a
+// device, a link the name goes through, or a name that now leads elsewhere is
+// left alone).
+void remove_cut_short(const std::string& name, const WrittenFile& file);
+
 // What close_save found: the file's name, and the system's reason when the
 // file could not be written whole (empty when it was).
 struct SaveOutcome {
@@ -252,6 +270,8 @@ class Records {
   struct OpenRefusal;
   // Opens `file_name` on `unit`, or says why it cannot be opened.
   std::optional<OpenRefusal> open_file(int unit, const std::string& file_name, const OpenOptions& options);
+  // The unit that holds the file with this device and inode open, or 0.
+  int unit_holding(dev_t device, ino_t inode) const;
   Unit& unit_for(int unit, std::string_view statement);
   std::FILE* in_;
   std::FILE* out_;

@@ -166,23 +166,31 @@ TEST(FileGuards, ASaveSaysWhetherItWasWrittenWhole) {
     EXPECT_TRUE(fs::is_symlink(full));
   }
 
-  // A file cut short by the file-size limit is removed.
+  // A file cut short by the file-size limit is removed; a link the name goes
+  // through is the user's, and it stays with the file it leads to.
   const fs::path cut = test_scratch_file("cut save");
-  {
+  const fs::path target = test_scratch_file("linked save");
+  const fs::path link = test_scratch_file("link to save");
+  fs::remove(link);
+  fs::create_symlink(target, link);
+  for (const fs::path& name : {cut, link}) {
+    SCOPED_TRACE(name.string());
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
     small.rlim_cur = 5000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     ScriptedConsole c;
-    c.io.open(18, cut.string(), {.save = true});
+    c.io.open(18, name.string(), {.save = true});
     for (int i = 0; i < 200; ++i) c.io.write(18, line, {row});
     const SaveOutcome outcome = c.io.close_save(18);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    EXPECT_EQ(outcome.name, cut.string());
+    EXPECT_EQ(outcome.name, name.string());
     EXPECT_EQ(outcome.reason, "File too large");
-    EXPECT_FALSE(fs::exists(cut));
   }
+  EXPECT_FALSE(fs::exists(cut));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::exists(target));
 }
 
 // A program started with a standard stream closed: the first file it opens
