@@ -92,7 +92,7 @@ void PlotFile::check_written(Records& io) const {
 
 std::string ask_output_file(Records& io, PlotFile& file) {
   static const Layout kPrompt("('Enter graphics output file name: ',$)");
-  static const Layout kHeldOpen("('Can''t open ',a,': this run has it open on unit ',a,'.')");
+  static const Layout kHeldOpen("('Can''t open ',a,': ',a,'.')");
   static const Layout kCannotOpen("('Can''t open ',a,'.')");
   for (;;) {
     io.write(kConsole, kPrompt, {});
@@ -101,7 +101,7 @@ std::string ask_output_file(Records& io, PlotFile& file) {
     if (answer == "-") return answer;
     const std::string name = file_for_name(answer);
     if (const int unit = io.unit_holding(name); unit != 0) {
-      io.write(kConsole, kHeldOpen, {name, std::to_string(unit)});
+      io.write(kConsole, kHeldOpen, {name, held_open_reason(unit)});
     } else if (file.open(name)) {
       return answer;
     } else {

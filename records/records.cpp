@@ -379,8 +379,8 @@ std::optional<Records::OpenRefusal> Records::open_file(int unit, const std::stri
   // A file held open on another unit (the report file above all) is never
   // opened a second time: that would empty it, or write into it from two places.
   if (const int holder = there ? unit_holding(info.st_dev, info.st_ino) : 0; holder != 0 && holder != unit) {
-    const std::string on_unit = "open on unit " + std::to_string(holder);
-    return OpenRefusal{"File " + quoted(file_name) + " is " + on_unit, "this run has it " + on_unit};
+    return OpenRefusal{"File " + quoted(file_name) + " is open on unit " + std::to_string(holder),
+                       held_open_reason(holder)};
   }
   if (open_one != units_.end()) close(unit);
   if (options.status == FileStatus::old_file && !there) {
@@ -482,6 +482,8 @@ int Records::unit_holding(dev_t device, ino_t inode) const {
   }
   return 0;
 }
+
+std::string held_open_reason(int unit) { return "this run has it open on unit " + std::to_string(unit); }
 
 WrittenFile written_file(int fd) {
   struct stat info {};

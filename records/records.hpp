@@ -163,6 +163,10 @@ WrittenFile written_file(int fd);
 // left alone).
 void remove_cut_short(const std::string& name, const WrittenFile& file);
 
+// Why a file held open on `unit` is not opened again: "this run has it open
+// on unit N", as every name question says it.
+std::string held_open_reason(int unit);
+
 // What close_save found: the file's name, and the system's reason when the
 // file could not be written whole (empty when it was).
 struct SaveOutcome {
