@@ -146,13 +146,14 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
     const bool read = io.read(kConsole, kI1, {In(selection)}, earlier ? Branch::none : Branch::error) ==
                       ReadStatus::ok;
     if (read && (selection == 1 || selection == 2)) {
-      io.open(kSeriesSaveUnit, save_file_name(selection, save_mode), OpenOptions{.save = true});
-      if (selection == 1) {
-        write_decade_file(io, store, state, work, save_mode);
-      } else {
-        write_column_file(io, store, state, save_mode);
+      if (start_save(io, kSeriesSaveUnit, save_file_name(selection, save_mode))) {
+        if (selection == 1) {
+          write_decade_file(io, store, state, work, save_mode);
+        } else {
+          write_column_file(io, store, state, save_mode);
+        }
+        finish_save(io, kSeriesSaveUnit);
       }
-      finish_save(io, kSeriesSaveUnit);
       if (!earlier) {
         hit_return(io, ReturnPrompt::plain);
       }

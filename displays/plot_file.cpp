@@ -56,19 +56,23 @@ int PlotFile::Sink::seek(void* cookie, off64_t* offset, int whence) {
   return 0;
 }
 
+// The file is looked at just before it is closed, so that a drawing that
+// could not be written whole knows what it left.
 int PlotFile::Sink::close(void* cookie) {
   std::unique_ptr<Sink> sink(static_cast<Sink*>(cookie));
+  *sink->closed = written_file(sink->fd);
   if (::close(sink->fd) == 0) return 0;
   sink->fail(errno);
   return -1;
 }
 
 bool PlotFile::open(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open_for_writing(name);
   if (fd < 0) return false;
   auto failure = std::make_shared<int>(0);
-  auto sink = std::make_unique<Sink>(Sink{fd, failure});
-  std::FILE* stream = ::fopencookie(sink.get(), "w+", {&Sink::read, &Sink::write, &Sink::seek, &Sink::close});
+  auto closed = std::make_shared<WrittenFile>(written_file(fd));
+  auto sink = std::make_unique<Sink>(Sink{fd, failure, closed});
+  std::FILE* stream = ::fopencookie(sink.get(), "w", {&Sink::read, &Sink::write, &Sink::seek, &Sink::close});
   if (stream == nullptr) {
     const int error = errno;
     ::close(fd);
@@ -79,21 +83,32 @@ bool PlotFile::open(const std::string& name) {
   name_ = name;
   stream_ = stream;
   failure_ = std::move(failure);
-  file_ = written_file(fd);
+  file_ = std::move(closed);
   return true;
 }
 
 void PlotFile::check_written(Records& io) const {
   if (!failure_ || *failure_ == 0) return;
   static const Layout kCannotWrite("('Can''t write ',a,': ',a,'.')");
-  io.write(kConsole, kCannotWrite, {name_, std::strerror(*failure_)});
-  remove_cut_short(name_, file_);
+  static const Layout kRemoved("('Can''t write ',a,': ',a,'. The file was removed.')");
+  static const Layout kHoldsPart("('Can''t write ',a,': ',a,'. ',a,' holds only part of the plot.')");
+  const std::string reason = std::strerror(*failure_);
+  switch (remove_cut_short(name_, *file_)) {
+    case CutShortFile::nothing_kept:
+      io.write(kConsole, kCannotWrite, {name_, reason});
+      break;
+    case CutShortFile::removed:
+      io.write(kConsole, kRemoved, {name_, reason});
+      break;
+    case CutShortFile::holds_part:
+      io.write(kConsole, kHoldsPart, {name_, reason, name_});
+      break;
+  }
 }
 
 std::string ask_output_file(Records& io, PlotFile& file) {
   static const Layout kPrompt("('Enter graphics output file name: ',$)");
-  static const Layout kHeldOpen("('Can''t open ',a,': ',a,'.')");
-  static const Layout kCannotOpen("('Can''t open ',a,'.')");
+  static const Layout kCannotOpen("('Can''t open ',a,': ',a,'.')");
   for (;;) {
     io.write(kConsole, kPrompt, {});
     const std::string answer = io.read_console_line();
@@ -101,11 +116,11 @@ std::string ask_output_file(Records& io, PlotFile& file) {
     if (answer == "-") return answer;
     const std::string name = file_for_name(answer);
     if (const int unit = io.unit_holding(name); unit != 0) {
-      io.write(kConsole, kHeldOpen, {name, held_open_reason(unit)});
+      io.write(kConsole, kCannotOpen, {name, held_open_reason(unit)});
     } else if (file.open(name)) {
       return answer;
     } else {
-      io.write(kConsole, kCannotOpen, {name});
+      io.write(kConsole, kCannotOpen, {name, std::strerror(errno)});
     }
   }
 }

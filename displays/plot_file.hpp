@@ -30,15 +30,16 @@ class PlotFile {
     if (stream_ != nullptr) std::fclose(stream_);
   }
 
-  // Opens `name` for reading and writing, made or emptied (as PLplot opens
-  // its files); false, with errno set, when it cannot be.
+  // Opens `name` for writing, made or emptied, without waiting for a reader
+  // (open_for_writing: a named pipe nobody reads is refused at once); false,
+  // with errno set, when it cannot be.
   bool open(const std::string& name);
   // The open stream, from now on PLplot's to close.
   std::FILE* hand_over() { return std::exchange(stream_, nullptr); }
   // After PLplot has closed the stream: a file that could not be written
-  // whole is said so in one line and removed when it is a regular file (never
-  // a device, nor a link the name goes through: the name must still be the
-  // very file written).
+  // whole is said so in one line with what became of it: removed when it is
+  // a plain file only this name leads to, or kept holding part of the plot
+  // (see remove_cut_short).
   void check_written(Records& io) const;
 
  private:
@@ -49,6 +50,7 @@ class PlotFile {
   struct Sink {
     int fd = -1;
     std::shared_ptr<int> failure;  // errno of the first failed write, seek or close; 0: none
+    std::shared_ptr<WrittenFile> closed;  // the file as it was when the stream closed
 
     void fail(int error) {
       if (*failure == 0) *failure = error;
@@ -62,7 +64,7 @@ class PlotFile {
   std::string name_;
   std::FILE* stream_ = nullptr;
   std::shared_ptr<int> failure_;
-  WrittenFile file_;  // the file as opened, for the removal of one cut short
+  std::shared_ptr<WrittenFile> file_;  // the file as the stream left it, for the removal of one cut short
 };
 
 // Asks the output file's name with PLplot's own prompt and keeps what PLplot
@@ -70,9 +72,10 @@ class PlotFile {
 // standard output (PLplot writes it there itself), any other line (blanks
 // included) names the file, which is opened into `file`. A name this run
 // holds open (the report file above all, which opening would empty) and a
-// file that cannot be opened for writing are each said so in one line and the
-// name is asked again; the end of input ends the run as at every console
-// read, before any file is made. Returns the answer.
+// file that cannot be opened for writing (a named pipe nobody reads among
+// them) are each said so in one line with the reason ("Can't open NAME:
+// reason.") and the name is asked again; the end of input ends the run as at
+// every console read, before any file is made. Returns the answer.
 std::string ask_output_file(Records& io, PlotFile& file);
 
 }  // namespace gralvo

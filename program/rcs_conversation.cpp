@@ -76,7 +76,7 @@ void save_curve(Records& io, const LoadState& st, std::span<const float> means) 
   static const Layout kTitle("(1x'Gralvo RCS output.  Input File : ',a)");
   static const Layout kHeader("(1x,' AGE     MEAN    RG-curve')");
   static const Layout kRow("(1x,i4,2x,f8.3,2x,f8.3)");
-  io.open(kCurveUnit, "GralvoRCS_out", OpenOptions{.save = true});
+  if (!start_save(io, kCurveUnit, "GralvoRCS_out")) return;
   io.write(kCurveUnit, kTitle, {st.raw_file_name});
   io.write(kCurveUnit, kHeader, {});
   for (std::size_t j = 0; j < means.size(); ++j) {

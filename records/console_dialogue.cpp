@@ -1,5 +1,6 @@
 #include "records/console_dialogue.hpp"
 
+#include <optional>
 #include <string>
 
 namespace gralvo {
@@ -56,11 +57,30 @@ void unknown_option(Records& io, ReturnPrompt prompt, bool wait) {
   if (wait) hit_return(io, prompt);
 }
 
+bool start_save(Records& io, int unit, std::string_view name) {
+  static const Layout kCannotOpen("(/13x,'Can''t open ',a,': ',a,'.')");
+  const std::optional<std::string> refusal = io.open_save(unit, name);
+  if (refusal) io.write(kConsole, kCannotOpen, {name, *refusal});
+  return !refusal;
+}
+
 bool finish_save(Records& io, int unit) {
-  static const Layout kNotSaved("(/13x,'Could not write ',a,': ',a,'. Nothing was saved.')");
+  static const Layout kNothingSaved("(/13x,'Could not write ',a,': ',a,'. Nothing was saved.')");
+  static const Layout kRemoved("(/13x,'Could not write ',a,': ',a,'. The file was removed.')");
+  static const Layout kHoldsPart("(/13x,'Could not write ',a,': ',a,'. ',a,' holds only part of the save.')");
   const SaveOutcome outcome = io.close_save(unit);
   if (outcome.whole()) return true;
-  io.write(kConsole, kNotSaved, {outcome.name, outcome.reason});
+  switch (outcome.file) {
+    case CutShortFile::nothing_kept:
+      io.write(kConsole, kNothingSaved, {outcome.name, outcome.reason});
+      break;
+    case CutShortFile::removed:
+      io.write(kConsole, kRemoved, {outcome.name, outcome.reason});
+      break;
+    case CutShortFile::holds_part:
+      io.write(kConsole, kHoldsPart, {outcome.name, outcome.reason, outcome.name});
+      break;
+  }
   return false;
 }
 

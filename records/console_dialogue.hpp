@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "records/records.hpp"
 
@@ -36,11 +37,19 @@ void hit_return(Records& io, ReturnPrompt prompt, const Layout& notice, std::ini
 // there passes wait = false.
 void unknown_option(Records& io, ReturnPrompt prompt, bool wait);
 
+// Opens a save under the name the program gives it (Records::open_save);
+// when it cannot be opened, says so in one line with the system's reason
+// ("Can't open NAME: Is a directory.") and returns false: that save is not
+// made and the run goes on.
+bool start_save(Records& io, int unit, std::string_view name);
+
 // Closes a save (a unit opened with OpenOptions::save) and, when the file
 // could not be written whole, says so in one line with the system's reason
-// ("Could not write NAME: No space left on device. Nothing was saved.");
-// true when it was written whole. A file cut short is removed (see
-// Records::close_save).
+// and what became of the file: "Could not write NAME: reason." followed by
+// "Nothing was saved." (a device, or nothing kept), "The file was removed."
+// (a plain file cut short, see Records::close_save), or "NAME holds only part
+// of the save." (a file kept because a link or another name leads to it);
+// true when it was written whole.
 bool finish_save(Records& io, int unit);
 
 // List-directed answers (unguarded) and fixed-field ones.

@@ -3,6 +3,7 @@
 #include "records/records.hpp"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,10 +96,24 @@ void flush_unit(Records::Unit& u) {
   if (std::fflush(u.file) != 0 || std::ferror(u.file) != 0) note_failure(u);
 }
 
-// Closes a unit's stream, noting a failure of its last flush.
+// After a failed write: what the stream still holds is dropped (it cannot
+// be written, and must not reach the file later), and a unit that is not a
+// save is cut back to its last complete record.
+void abandon_unwritten(Records::Unit& u) {
+  u.held.clear();
+  u.record_open = false;
+  if (u.file == nullptr) return;
+  ::__fpurge(u.file);
+  if (!u.save) cut_to_whole_records(::fileno(u.file));
+}
+
+// Closes a unit's stream, noting a failure of its last flush. The file is
+// looked at just before, so that a save that failed knows what it left.
 void close_stream(Records::Unit& u) {
   if (u.file == nullptr) return;
-  if (std::ferror(u.file) != 0) note_failure(u);
+  if (std::fflush(u.file) != 0 || std::ferror(u.file) != 0) note_failure(u);
+  if (u.error != 0) abandon_unwritten(u);
+  u.identity = written_file(::fileno(u.file));
   if (std::fclose(u.file) != 0) note_failure(u);
   u.file = nullptr;
 }
@@ -111,6 +126,7 @@ RunEnd write_failure(const Records::Unit& u);
 void end_run_if_failed(Records::Unit& u) {
   if (u.error == 0 || u.save || u.reported) return;
   u.reported = true;
+  abandon_unwritten(u);
   throw write_failure(u);
 }
 
@@ -122,6 +138,24 @@ ReadStatus settle(const ReadFailure& failure, Branch branches, const std::string
 }
 
 std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// The offset just after the last line end among the first `end` bytes of the
+// file open on `fd` (0 when there is none), read backwards in blocks; -1 when
+// the file cannot be read back.
+off_t after_last_line_end(int fd, off_t end) {
+  constexpr off_t kBlock = 4096;
+  char block[kBlock];
+  while (end > 0) {
+    const off_t from = end > kBlock ? end - kBlock : 0;
+    const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(end - from), from);
+    if (got != end - from) return -1;
+    for (off_t k = got; k > 0; --k) {
+      if (block[k - 1] == '\n') return from + k;
+    }
+    end = from;
+  }
+  return 0;
+}
 
 
 }  // namespace
@@ -231,9 +265,14 @@ RunEnd write_failure(const Records::Unit& u) {
   return run_time_error("Cannot write file " + quoted(u.name) + ": " + std::strerror(u.error), describe("WRITE", u));
 }
 
-// Standard C streams need a positioning call between reading and writing.
+// Standard C streams need a positioning call between reading and writing;
+// after writing it puts the stream's records into the file, a failure of
+// which is a failed write.
 void switch_to(Records::Unit& u, Records::Unit::Op op) {
-  if (u.last != op && u.last != Records::Unit::Op::none) std::fseek(u.file, 0, SEEK_CUR);
+  if (u.last != op && u.last != Records::Unit::Op::none && std::fseek(u.file, 0, SEEK_CUR) != 0) {
+    note_failure(u);
+    end_run_if_failed(u);
+  }
   u.last = op;
 }
 
@@ -392,7 +431,15 @@ std::optional<Records::OpenRefusal> Records::open_file(int unit, const std::stri
   u->record_length = options.record_length > 0 ? static_cast<std::size_t>(options.record_length) : 0;
   u->read_only = options.read_only;
   u->save = options.save;
-  if (options.status == FileStatus::old_file || (options.read_only && there)) {
+  if (options.save) {
+    const int fd = open_for_writing(file_name);
+    u->file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (fd >= 0 && u->file == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+    }
+  } else if (options.status == FileStatus::old_file || (options.read_only && there)) {
     u->file = options.read_only ? nullptr : std::fopen(file_name.c_str(), "r+");
     if (u->file == nullptr) {
       // A file that may not be written is opened for reading only.
@@ -425,12 +472,20 @@ void Records::open(int unit, std::string_view name, const OpenOptions& options) 
   }
 }
 
+std::optional<std::string> Records::open_save(int unit, std::string_view name) {
+  if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", "OPEN statement on the console");
+  const auto refusal = open_file(unit, std::string(trim_blanks_and_tabs(name)), OpenOptions{.save = true});
+  if (refusal) return refusal->reason;
+  return std::nullopt;
+}
+
 void Records::open_unnamed(int unit, const OpenOptions& options) {
   // The record service's own question and its answer to a name it cannot
   // open, not records of the program: they go straight to the console and
   // leave the console's open record as it was.
   static const Layout kAskName("('Enter file name for OPEN on UNIT ',a,': ',$)");
   static const Layout kCannotOpen("('Can''t open ',a,': ',a,'.')");
+  static const Layout kNameNeeded("('A file name is needed.')");
   const std::string statement = "OPEN statement on unit " + std::to_string(unit);
   if (unit == kConsole) throw run_time_error("The console cannot be opened as a file", statement);
   for (;;) {
@@ -440,6 +495,10 @@ void Records::open_unnamed(int unit, const OpenOptions& options) {
     if (!read_line(in_, name)) throw run_time_error("End of input while asking for a file name", statement);
     if (name.size() > kLongestName) name.resize(kLongestName);
     const std::string file_name(trim_blanks_and_tabs(name));
+    if (file_name.empty()) {
+      put_record(out_, format_record(kNameNeeded, {}), true);
+      continue;
+    }
     const auto refusal = open_file(unit, file_name, options);
     if (!refusal) return;
     put_record(out_, format_record(kCannotOpen, {file_name, refusal->reason}), true);
@@ -465,8 +524,7 @@ SaveOutcome Records::close_save(int unit) {
   close_stream(*u);
   end_run_if_failed(*u);
   if (u->error == 0) return SaveOutcome{u->name, ""};
-  remove_cut_short(u->name, u->identity);
-  return SaveOutcome{u->name, std::strerror(u->error)};
+  return SaveOutcome{u->name, std::strerror(u->error), remove_cut_short(u->name, u->identity)};
 }
 
 int Records::unit_holding(std::string_view name) const {
@@ -488,15 +546,37 @@ std::string held_open_reason(int unit) { return "this run has it open on unit " 
 WrittenFile written_file(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return {};
-  return WrittenFile{info.st_dev, info.st_ino, S_ISREG(info.st_mode)};
+  return WrittenFile{info.st_dev, info.st_ino, S_ISREG(info.st_mode), info.st_size};
 }
 
-void remove_cut_short(const std::string& name, const WrittenFile& file) {
+CutShortFile remove_cut_short(const std::string& name, const WrittenFile& file) {
+  if (!file.regular) return CutShortFile::nothing_kept;
   struct stat now {};
-  if (file.regular && ::lstat(name.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == file.device &&
-      now.st_ino == file.inode) {
-    ::unlink(name.c_str());
+  if (::lstat(name.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_dev == file.device &&
+      now.st_ino == file.inode && ::unlink(name.c_str()) == 0) {
+    return CutShortFile::removed;
   }
+  return file.size > 0 ? CutShortFile::holds_part : CutShortFile::nothing_kept;
+}
+
+void cut_to_whole_records(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const off_t whole = after_last_line_end(fd, info.st_size);
+  if (whole >= 0 && whole < info.st_size) (void)::ftruncate(fd, whole);
+}
+
+int open_for_writing(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 bool Records::is_open(int unit) const { return unit == kConsole || units_.count(unit) != 0; }
@@ -517,37 +597,24 @@ void Records::backspace(int unit) {
     u.at_end = false;
     return;
   }
-  std::fflush(u.file);
-  long pos = std::ftell(u.file);
-  if (pos <= 0) return;
-  // Back over the line end of the record just read, then to the line end
-  // before it (or the start of the file), reading the file backwards in blocks.
-  constexpr long kBlock = 4096;
-  char block[kBlock];
-  bool skipped_own_end = false;
-  long start = 0;
-  while (pos > 0) {
-    const long from = pos > kBlock ? pos - kBlock : 0;
-    std::fseek(u.file, from, SEEK_SET);
-    const std::size_t got = std::fread(block, 1, static_cast<std::size_t>(pos - from), u.file);
-    long k = static_cast<long>(got);
-    bool found = false;
-    while (k > 0) {
-      --k;
-      if (!skipped_own_end) {
-        skipped_own_end = true;
-        if (block[k] == '\n') continue;
-      }
-      if (block[k] == '\n') {
-        start = from + k + 1;
-        found = true;
-        break;
-      }
-    }
-    if (found) break;
-    pos = from;
+  if (std::fflush(u.file) != 0) {
+    note_failure(u);
+    end_run_if_failed(u);
   }
-  std::fseek(u.file, start, SEEK_SET);
+  errno = 0;
+  const off_t pos = ::ftello(u.file);
+  if (pos == 0) return;
+  // Back over the line end of the record just read, then to the line end
+  // before it (or the start of the file).
+  char own_end = 0;
+  off_t start = -1;
+  if (pos > 0 && ::pread(::fileno(u.file), &own_end, 1, pos - 1) == 1) {
+    start = after_last_line_end(::fileno(u.file), own_end == '\n' ? pos - 1 : pos);
+  }
+  if (start < 0 || ::fseeko(u.file, start, SEEK_SET) != 0) {
+    throw run_time_error(std::string("Cannot go back over the record: ") + std::strerror(errno != 0 ? errno : EIO),
+                         describe("BACKSPACE", u));
+  }
   u.last = Unit::Op::none;
   u.may_go_on = true;
 }
@@ -580,13 +647,6 @@ void Records::flush_complete_records() {
   }
   if (out_ != nullptr) std::fflush(out_);
   for (auto& [number, unit] : units_) end_run_if_failed(*unit);
-}
-
-void flush_before_outside_wait() {
-  // The record service's files are standard streams, and a file record left
-  // open by "$" is held back by the service: flushing every stream puts
-  // exactly the complete records into the files.
-  std::fflush(nullptr);
 }
 
 std::string Records::close_all() {

@@ -139,39 +139,64 @@ struct OpenOptions {
   FileStatus status = FileStatus::unknown;
   bool read_only = false;
   int record_length = 0;  // 0: none given
-  // A save: a write, flush or close that fails does not end the run; the
-  // failure is kept for close_save, which says whether the file was written
-  // whole. On any other unit (the report file above all) such a failure ends
-  // the run at once with the run-time error report, naming the file and the
-  // system's reason.
+  // A save: opened for writing only, without waiting for a reader
+  // (open_for_writing); a write, flush or close that fails does not end the
+  // run: the failure is kept for close_save, which says whether the file was
+  // written whole. On any other unit (the report file above all) such a
+  // failure ends the run at once with the run-time error report, naming the
+  // file and the system's reason, after cutting the file back to its last
+  // complete record.
   bool save = false;
 };
 
-// Which file a stream writes, as it was when opened: its device and inode,
-// and whether it is a plain file.
+// Which file a stream writes: its device and inode, whether it is a plain
+// file, and its size when it was looked at.
 struct WrittenFile {
   dev_t device = 0;
   ino_t inode = 0;
   bool regular = false;
+  off_t size = 0;
 };
 // The file open on descriptor `fd`; a plain-file-less, zero identity when it
 // cannot be told.
 WrittenFile written_file(int fd);
-// Removes `name` after a write left its file cut short, so that it is never
-// taken for whole: only when the name itself still is that plain file (a
-// device, a link the name goes through, or a name that now leads elsewhere is
-// left alone).
-void remove_cut_short(const std::string& name, const WrittenFile& file);
+
+// What became of a file that a failed write left cut short.
+enum class CutShortFile {
+  nothing_kept,  // not a plain file (a device, a pipe), or a plain file left empty
+  removed,       // the plain file the name alone led to, removed
+  holds_part,    // kept (a link leads to it, or it has other names), holding part of what was written
+};
+// Removes `name` after a write left its file (`file`, as it was when its
+// stream was closed) cut short, so that it is never taken for whole: only
+// when the name itself still is that plain file and the file has no other
+// name. A device, a link the name goes through, a file with several names or
+// a name that now leads elsewhere is left alone. Says what became of the file.
+CutShortFile remove_cut_short(const std::string& name, const WrittenFile& file);
+
+// Cuts the plain file open on `fd` back to the end of its last complete
+// record (its last line end), so that a file a failed write ended inside a
+// record holds whole records only. Anything else is left as it is.
+void cut_to_whole_records(int fd);
+
+// Opens `name` for writing only, made or emptied, without waiting for a
+// reader: a named pipe that no process reads fails at once (ENXIO) instead of
+// taking the writes into its buffer, or blocking, with nobody to read them.
+// The descriptor is blocking once open; -1 with errno set when it cannot be
+// opened.
+int open_for_writing(const std::string& name);
 
 // Why a file held open on `unit` is not opened again: "this run has it open
 // on unit N", as every name question says it.
 std::string held_open_reason(int unit);
 
 // What close_save found: the file's name, and the system's reason when the
-// file could not be written whole (empty when it was).
+// file could not be written whole (empty when it was), with what became of
+// the file then.
 struct SaveOutcome {
   std::string name;
   std::string reason;
+  CutShortFile file = CutShortFile::nothing_kept;
   bool whole() const { return reason.empty(); }
 };
 
@@ -192,12 +217,6 @@ ReadStatus read_record(std::string_view record, const Layout& layout, std::initi
 // makes a write beyond the file-size limit fail with an error the writer
 // reports, instead of ending the process. Called first thing in a run.
 void guard_standard_streams();
-
-// Before a wait that happens outside the record service (a plot window
-// waiting for its page to be advanced, the plotting library asking for a file
-// name): what Records::flush_complete_records does, for every record service
-// of the process.
-void flush_before_outside_wait();
 
 // ---------------------------------------------------------------------------
 class Records {
@@ -231,20 +250,28 @@ class Records {
   void open(int unit, std::string_view name, const OpenOptions& options);
   // Opens a file whose name is asked now: "Enter file name for OPEN on UNIT n: ".
   // A name that cannot be opened, or that names a file held open on another
-  // unit, is said so in one line ("Can't open NAME: reason") and asked again;
-  // the end of input ends the run with the report.
+  // unit, is said so in one line ("Can't open NAME: reason") and asked again,
+  // as is an empty name ("A file name is needed."); the end of input ends the
+  // run with the report.
   void open_unnamed(int unit, const OpenOptions& options);
+  // Opens a save under a name the program gives it (options.save set); the
+  // system's reason when it cannot be opened (or the reason a file held open
+  // on another unit is not), the run going on; nothing when it is open.
+  std::optional<std::string> open_save(int unit, std::string_view name);
   void close(int unit);  // closing a unit that is not open does nothing
   // Closes a save (a unit opened with options.save); when it could not be
-  // written whole, a regular file is removed, so that no cut-short file is
-  // taken for a save. A unit that is not open gives a whole, nameless outcome.
+  // written whole, a plain file only this name leads to is removed, so that
+  // no cut-short file is taken for a save (remove_cut_short). A unit that is
+  // not open gives a whole, nameless outcome.
   SaveOutcome close_save(int unit);
   // The unit on which this service holds the file `name` (taken as it
   // stands, blanks included) open, the same file by identity; 0 when none.
   int unit_holding(std::string_view name) const;
   bool is_open(int unit) const;
   bool exists(std::string_view name) const;
-  void backspace(int unit);  // back over the record just read
+  // Back over the record just read. A flush or seek that fails on the way
+  // ends the run as a failed write does.
+  void backspace(int unit);
 
   // Puts every complete record written so far into its file and shows the
   // console output. Every wait for an answer on the console does this first,

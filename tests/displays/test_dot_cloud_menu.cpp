@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dot_cloud_fixture.hpp"
+#include "tests/common/postscript_page.hpp"
 #include "tests/common/virtual_screen.hpp"
 
 namespace gralvo {
@@ -206,16 +207,6 @@ TEST_F(DotCloudMenu, EarlierRelease) {
 
 // --- child processes: PLplot's prompt and the X11 window ----------------------
 
-// The first page of a PostScript file as a picture; empty on failure.
-Picture render(const fs::path& ps) {
-  const fs::path ppm = ps.string() + ".ppm";
-  if (shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r40 -dFirstPage=1 -dLastPage=1 -sOutputFile='" +
-            ppm.string() + "' '" + ps.string() + "' >/dev/null 2>&1") != 0) {
-    return Picture{};
-  }
-  return Picture::read_ppm(ppm);
-}
-
 TEST(DotCloudPlots, PostScriptFilesNamedAtPlplotsPrompt) {
   if (!installed("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const fs::path dir = display_scratch("dot_cloud_postscript");
@@ -231,11 +222,11 @@ TEST(DotCloudPlots, PostScriptFilesNamedAtPlplotsPrompt) {
   EXPECT_EQ(count_of(out, save), 2u) << out;
   EXPECT_EQ(count_of(out, "Enter graphics output file name: "), 2u);
 
-  const Picture bw = render(dir / "cloud_bw.ps");
+  const Picture bw = render_first_page(dir / "cloud_bw.ps");
   ASSERT_GT(bw.pixels(), 0u) << "cloud_bw.ps did not render";
   EXPECT_GT(bw.drawn(), bw.pixels() / 200) << "the monochrome page is blank";
   EXPECT_EQ(bw.coloured(), 0u);
-  const Picture colour = render(dir / "cloud_colour.ps");
+  const Picture colour = render_first_page(dir / "cloud_colour.ps");
   ASSERT_GT(colour.pixels(), 0u) << "cloud_colour.ps did not render";
   EXPECT_GT(colour.coloured(), colour.pixels() / 2000) << "the colour page holds no colour";
 }

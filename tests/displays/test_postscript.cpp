@@ -7,20 +7,12 @@
 
 #include "tests/common/child_display.hpp"
 #include "tests/common/console_text.hpp"
+#include "tests/common/postscript_page.hpp"
 
 namespace gralvo {
 namespace {
 
 using namespace gralvo::testing;
-
-// Renders the first page of a PostScript file; an empty picture on failure.
-Picture render(const std::filesystem::path& dir, const std::string& ps) {
-  const auto ppm = dir / (ps + ".ppm");
-  const int status = shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r40 -dFirstPage=1 -dLastPage=1 "
-                           "-sOutputFile='" + ppm.string() + "' '" + (dir / ps).string() + "' >/dev/null 2>&1");
-  if (status != 0) return Picture{};
-  return Picture::read_ppm(ppm);
-}
 
 std::string without_creation_date(std::string ps) {
   const auto at = ps.find("%%CreationDate:");
@@ -55,12 +47,12 @@ TEST(PostScript, BothDevicesWriteTheFileNamedAtPlplotsPrompt) {
   EXPECT_EQ(bw_file, without_creation_date(file_text(dir / "plot_bw_again.ps")))
       << "the x maximum set before the save reached the PostScript page";
 
-  const Picture bw = render(dir, "plot_bw.ps");
+  const Picture bw = render_first_page(dir / "plot_bw.ps");
   ASSERT_GT(bw.pixels(), 0u) << "plot_bw.ps did not render";
   EXPECT_GT(bw.drawn(), bw.pixels() / 100) << "the monochrome page is blank";
   EXPECT_EQ(bw.coloured(), 0u);
 
-  const Picture colour = render(dir, "plot_colour.ps");
+  const Picture colour = render_first_page(dir / "plot_colour.ps");
   ASSERT_GT(colour.pixels(), 0u) << "plot_colour.ps did not render";
   EXPECT_GT(colour.drawn(), colour.pixels() / 100) << "the colour page is blank";
   EXPECT_GT(colour.coloured(), colour.pixels() / 1000) << "the colour page holds no colour";
@@ -81,7 +73,7 @@ TEST(PostScript, DefaultColoursByRelease) {
     DisplayChild child = start_display(dir, "ca533.raw", 1, 1, "88\ndefaults.ps\n-1\n",
                                        {{"GRALVO_SCREEN_DEVICE", "null"}}, c.release);
     ASSERT_EQ(child.wait(120), 0) << file_text(dir / "console.err");
-    const Picture page = render(dir, "defaults.ps");
+    const Picture page = render_first_page(dir / "defaults.ps");
     ASSERT_GT(page.pixels(), 0u);
     EXPECT_GT(near(page, c.background, c.background, c.background), page.pixels() / 2) << "background";
     EXPECT_GT(near(page, c.ink, c.ink, c.ink), page.pixels() / 200) << "frame, labels and lines";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/common/dense_spline_reference.hpp"
+#include "tests/fitting/expect_close.hpp"
 #include "fitting/bandwidth.hpp"
 #include "tests/common/scripted_console.hpp"
 
@@ -18,6 +19,7 @@ namespace gralvo {
 namespace {
 
 using testing::DenseSplineFit;
+using testing::expect_close;
 using testing::ScriptedConsole;
 
 constexpr int kIc = UnitSpline::kMaxValues;
@@ -92,10 +94,6 @@ std::vector<double> straight_line(const std::vector<float>& y) {
   return line;
 }
 
-void expect_close(double got, double want, double scale, double tol, const std::string& what) {
-  EXPECT_LE(std::fabs(got - want), tol * std::max(scale, std::fabs(want))) << what << ": " << got << " vs " << want;
-}
-
 // The fit against the dense solution at the same smoothing parameter, with the
 // spacing band the unit fit is defined with.
 void expect_matches_dense(const UnitSpline& spline, const UnitFit& f, const std::vector<float>& y,
@@ -109,15 +107,15 @@ void expect_matches_dense(const UnitSpline& spline, const UnitFit& f, const std:
   double scale = 0.0;
   for (float v : y) scale = std::max(scale, static_cast<double>(std::fabs(v)));
   for (std::size_t i = 0; i < n; ++i) {
-    expect_close(spline.fitted_values()[i], d.g[i], scale, 1e-9, what + " value " + std::to_string(i + 1));
+    expect_close(spline.fitted_values()[i], d.g[i], scale, what + " value " + std::to_string(i + 1));
     EXPECT_EQ(f.ys[i], static_cast<float>(spline.fitted_values()[i]));
     const double se = std::sqrt(stat[5] * d.leverage[i]);
-    expect_close(spline.standard_errors()[i], se, std::sqrt(stat[5]), 1e-9, what + " se " + std::to_string(i + 1));
+    expect_close(spline.standard_errors()[i], se, std::sqrt(stat[5]), what + " se " + std::to_string(i + 1));
   }
-  expect_close(stat[1], d.residual_df, 1.0, 1e-9, what + " residual df");
-  expect_close(stat[2], d.gcv(), 0.0, 1e-9, what + " gcv");
-  expect_close(stat[3], d.mean_square_residual(), 0.0, 1e-9, what + " msr");
-  expect_close(stat[5], d.error_variance(), 0.0, 1e-9, what + " variance");
+  expect_close(stat[1], d.residual_df, 1.0, what + " residual df");
+  expect_close(stat[2], d.gcv(), 0.0, what + " gcv");
+  expect_close(stat[3], d.mean_square_residual(), 0.0, what + " msr");
+  expect_close(stat[5], d.error_variance(), 0.0, what + " variance");
   EXPECT_EQ(f.var, static_cast<float>(stat[5])) << what;
 }
 

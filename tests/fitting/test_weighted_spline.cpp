@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/common/dense_spline_reference.hpp"
+#include "tests/fitting/expect_close.hpp"
 #include "fitting/bandwidth.hpp"
 #include "fitting/unit_spline.hpp"
 #include "tests/common/scripted_console.hpp"
@@ -18,6 +19,7 @@ namespace gralvo {
 namespace {
 
 using testing::DenseSplineFit;
+using testing::expect_close;
 using testing::ScriptedConsole;
 
 struct Points {
@@ -77,10 +79,6 @@ double max_abs(const std::vector<double>& v) {
   double m = 0.0;
   for (double a : v) m = std::max(m, std::fabs(a));
   return m;
-}
-
-void expect_close(double got, double want, double scale, const std::string& what) {
-  EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(scale, std::fabs(want))) << what << ": " << got << " vs " << want;
 }
 
 // The fit at RHO against the dense solution; the earlier release measures the

@@ -139,7 +139,7 @@ TEST(PlotFileName, WriteFailureIsSaidAndTheRunGoesOn) {
   const Case cases[] = {
       {"a full device", "/dev/full", "No space left on device", {}, "88\nnext.ps\n", {"next.ps"}},
       {"a link to a full device", "full.ps", "No space left on device", {}, "", {}},
-      {"a regular file cut short", "plot.ps", "File too large", file_size_limit, "", {}},
+      {"a regular file cut short", "plot.ps", "File too large. The file was removed", file_size_limit, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "records/console_dialogue.hpp"
@@ -41,6 +42,40 @@ fs::path full_disk_link(const std::string& name) {
   fs::remove(link);
   fs::create_symlink("/dev/full", link);
   return link;
+}
+
+// Runs `body` in a child process, so that what it changes in the process (a
+// resource limit above all) stays there, and returns the text it gave back.
+std::string in_child(const std::function<std::string()>& body) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(channel[0]);
+    const std::string text = body();
+    const bool sent = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(channel[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "the child failed: " + text;
+  }
+  return text;
+}
+
+// Lowers the file-size limit of this process to `bytes`; a write beyond it
+// then fails with its reason (guard_standard_streams).
+void limit_file_size(rlim_t bytes) {
+  guard_standard_streams();
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 TEST(FileGuards, AFileHeldOpenOnAUnitIsNeverOpenedOnAnother) {
@@ -85,7 +120,7 @@ TEST(FileGuards, AnAskedNameThatCannotBeOpenedIsAskedAgain) {
   EXPECT_EQ(c.out(), ask + "Can't open " + report.string() + ": this run has it open on unit 16.\n" + ask +
                          "Can't open " + missing.string() + ": No such file or directory.\n" + ask + "Can't open " +
                          folder.string() + ": Is a directory.\n" + ask +
-                         "Can't open : No such file or directory.\n" + ask);
+                         "A file name is needed.\n" + ask);
   c.io.write(18, line_layout(), {"cloud"});
   c.io.close_all();
   EXPECT_EQ(file_text(report), " summary\n");
@@ -135,7 +170,6 @@ TEST(FileGuards, AFailedWriteOfAFileThatIsNotASaveEndsTheRun) {
 }
 
 TEST(FileGuards, ASaveSaysWhetherItWasWrittenWhole) {
-  guard_standard_streams();  // a write past the file-size limit fails instead of ending the process
   const Layout& line = line_layout();
   const std::string row(60, '7');
 
@@ -166,31 +200,69 @@ TEST(FileGuards, ASaveSaysWhetherItWasWrittenWhole) {
     EXPECT_TRUE(fs::is_symlink(full));
   }
 
-  // A file cut short by the file-size limit is removed; a link the name goes
-  // through is the user's, and it stays with the file it leads to.
-  const fs::path cut = test_scratch_file("cut save");
+}
+
+// A save cut short by the file-size limit (set in a child process, so that
+// the limit stays there): a plain file only its name leads to is removed; a
+// link the name goes through, and a file with another name, are the user's
+// and are kept with the part written, which the outcome says.
+TEST(FileGuards, ASaveCutShortSaysWhatBecameOfItsFile) {
+  const fs::path plain = test_scratch_file("cut save");
   const fs::path target = test_scratch_file("linked save");
   const fs::path link = test_scratch_file("link to save");
+  const fs::path first = test_scratch_file("first name");
+  const fs::path second = test_scratch_file("second name");
   fs::remove(link);
   fs::create_symlink(target, link);
-  for (const fs::path& name : {cut, link}) {
-    SCOPED_TRACE(name.string());
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 5000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    ScriptedConsole c;
-    c.io.open(18, name.string(), {.save = true});
-    for (int i = 0; i < 200; ++i) c.io.write(18, line, {row});
-    const SaveOutcome outcome = c.io.close_save(18);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    EXPECT_EQ(outcome.name, name.string());
-    EXPECT_EQ(outcome.reason, "File too large");
+  write_file(first, "");
+  fs::remove(second);
+  fs::create_hard_link(first, second);
+  struct Case {
+    fs::path name;
+    const char* fate;
+  };
+  const Case cases[] = {{plain, "removed"}, {link, "holds part"}, {second, "holds part"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name.string());
+    const std::string said = in_child([&] {
+      limit_file_size(5000);
+      ScriptedConsole c;
+      c.io.open(18, k.name.string(), {.save = true});
+      for (int i = 0; i < 200; ++i) c.io.write(18, line_layout(), {std::string(60, '7')});
+      const SaveOutcome outcome = c.io.close_save(18);
+      const char* fates[] = {"nothing kept", "removed", "holds part"};
+      return outcome.name + ": " + outcome.reason + ", " + fates[static_cast<int>(outcome.file)];
+    });
+    EXPECT_EQ(said, k.name.string() + ": File too large, " + k.fate);
   }
-  EXPECT_FALSE(fs::exists(cut));
+  EXPECT_FALSE(fs::exists(plain));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(fs::file_size(target), 5000u);
+  EXPECT_EQ(fs::file_size(first), 5000u);
+  EXPECT_EQ(fs::file_size(second), 5000u);
+}
+
+// A file that is not a save and fails inside a record (the file-size limit
+// falls within one) ends the run holding whole records only.
+TEST(FileGuards, AFileARunEndsOnHoldsWholeRecords) {
+  const fs::path report = test_scratch_file("cut_Gralvo");
+  const std::string said = in_child([&] {
+    limit_file_size(1000);
+    ScriptedConsole c;
+    c.io.open(16, report.string(), {});
+    const RunEnd e = c.expect_stop([&] {
+      for (int i = 0; i < 100; ++i) {
+        c.io.write(16, line_layout(), {std::string(60, '7')});
+        c.io.flush_complete_records();
+      }
+    });
+    return e.message + c.io.close_all();
+  });
+  EXPECT_EQ(said, "? Cannot write file \"" + report.string() + "\": File too large\n? WRITE statement on unit 16 (file \"" +
+                      report.string() + "\")\n");
+  std::string whole;
+  for (int i = 0; i < 1000 / 62; ++i) whole += " " + std::string(60, '7') + "\n";
+  EXPECT_EQ(file_text(report), whole);
 }
 
 // A program started with a standard stream closed: the first file it opens
