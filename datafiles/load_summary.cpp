@@ -51,22 +51,22 @@ void aboutit(SeriesStore& store, LoadState& s) {
 }
 
 void write_load_summary(Records& io, const LoadState& s) {
-  static const Layout k1("(/1x,'Input file =: ',a)");
-  static const Layout k2("(1x,'Contains: ',i8,' series')");
-  static const Layout k3("(1x,'Spanning the calander period ',i4,' -',i4)");
-  static const Layout k4("(1x,'Spanning bological ages ',i4,'-',i4)");
-  static const Layout k5("(1x,'Maximum age for which there are 3 or more')");
-  static const Layout k6("(1x,'growth increments is : ',i4)");
-  static const Layout k7("(1x,'For a total of ',i10,' measurements')");
-  static const Layout k8("(1x,'Ranging from Min. y = ',f8.3,' to Max. y = ',f8.3)");
-  io.write(kReportUnit, k1, {s.raw_file_name});
-  io.write(kReportUnit, k2, {s.series_count});
-  io.write(kReportUnit, k3, {s.iyrfirst, s.iyrlast});
-  io.write(kReportUnit, k4, {s.agemin, s.agemax});
-  io.write(kReportUnit, k5, {});
-  io.write(kReportUnit, k6, {s.max_age_depth3});
-  io.write(kReportUnit, k7, {s.measurement_count});
-  io.write(kReportUnit, k8, {s.ymin, s.ymax});
+  static const Layout kInputFile("(/1x,'Input file =: ',a)");
+  static const Layout kSeriesCount("(1x,'Contains: ',i8,' series')");
+  static const Layout kCalendarPeriod("(1x,'Spanning the calander period ',i4,' -',i4)");
+  static const Layout kAges("(1x,'Spanning bological ages ',i4,'-',i4)");
+  static const Layout kDepth3AgeLead("(1x,'Maximum age for which there are 3 or more')");
+  static const Layout kDepth3Age("(1x,'growth increments is : ',i4)");
+  static const Layout kMeasurementCount("(1x,'For a total of ',i10,' measurements')");
+  static const Layout kValueRange("(1x,'Ranging from Min. y = ',f8.3,' to Max. y = ',f8.3)");
+  io.write(kReportUnit, kInputFile, {s.raw_file_name});
+  io.write(kReportUnit, kSeriesCount, {s.series_count});
+  io.write(kReportUnit, kCalendarPeriod, {s.iyrfirst, s.iyrlast});
+  io.write(kReportUnit, kAges, {s.agemin, s.agemax});
+  io.write(kReportUnit, kDepth3AgeLead, {});
+  io.write(kReportUnit, kDepth3Age, {s.max_age_depth3});
+  io.write(kReportUnit, kMeasurementCount, {s.measurement_count});
+  io.write(kReportUnit, kValueRange, {s.ymin, s.ymax});
 }
 
 }  // namespace gralvo

@@ -18,9 +18,9 @@ const Layout& RawReader::line_layout(int count) {
   if (it != layouts_.end()) return it->second;
   // The layout text "(12x,  (i6))" with the field count written by "(i2)"
   // into its columns 6-7.
-  static const Layout kI2("(i2)");
+  static const Layout kFieldCount("(i2)");
   std::string text = "(12x,  (i6))";
-  text.replace(5, 2, format_record(kI2, {count}, 2));
+  text.replace(5, 2, format_record(kFieldCount, {count}, 2));
   return layouts_.emplace(count, Layout(text)).first->second;
 }
 
@@ -34,8 +34,8 @@ void RawReader::readdec(Records& io, Release release, int mx, std::string& id, i
   }
 
   if (iser == 1) {
-    static const Layout kA("(a)");
-    if (io.read(unit, kA, {In::text(title, 80)}, Branch::end) == ReadStatus::end) {
+    static const Layout kTitleLine("(a)");
+    if (io.read(unit, kTitleLine, {In::text(title, 80)}, Branch::end) == ReadStatus::end) {
       ieof = 1;
       return;
     }

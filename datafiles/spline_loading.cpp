@@ -28,18 +28,20 @@ void SplineLoading::ask_bandwidth_rule(Records& io, LoadState& state) {
 
 void SplineLoading::fit_series(Records& io, Release release, LoadState& state, int k, int n) {
   if (n < 3) {
-    static const Layout k1("(13x,'The length of radius ',i7,' := [ ',i7,' ] is less')");
-    static const Layout k2("(13x,'than 3. This is too short to spline. Program Terminating...')");
+    static const Layout kRadiusLength("(13x,'The length of radius ',i7,' := [ ',i7,' ] is less')");
+    static const Layout kTooShort("(13x,'than 3. This is too short to spline. Program Terminating...')");
     io.close(kReportUnit);
-    io.write(kConsole, k1, {k, n});
-    io.write(kConsole, k2, {});
+    io.write(kConsole, kRadiusLength, {k, n});
+    io.write(kConsole, kTooShort, {});
     fatal_dimension_violation(io);
   }
   state.spline_bandwidth = spline_menu_bandwidth(state.jdt, n);
   if (state.jdt != 0 && state.spline_bandwidth < 2) {
-    static const Layout k1("(/13x,'The spline bandwidth must be \xB3" " 2 years.')");
-    static const Layout k2("(13x,'It will be set to 2.')");
-    write_lines(io, {&k1, &k2});
+    static const Layout kBandwidthTooSmall[] = {
+        Layout("(/13x,'The spline bandwidth must be \xB3" " 2 years.')"),
+        Layout("(13x,'It will be set to 2.')"),
+    };
+    write_lines(io, kBandwidthTooSmall);
     state.spline_bandwidth = 2;
   }
   float variance = -1.0f;

@@ -163,42 +163,52 @@ void AlignedSeriesDisplay::not_available(int code) {
 }
 
 void AlignedSeriesDisplay::rcs_fit_colour() {
-  static const Layout k1("(/13x,'COLOR TABLE ______________________________________________')");
-  static const Layout k2("(13x,'Black(0) Red(1)  Yellow(2)  Green(3)  Aquamarine(4) Pink(5) ')");
-  static const Layout k3("(13x,'Wheat(6)  Grey(7)  Browm(8)  Blue(9)  BlueViolet(10)')");
-  static const Layout k4("(13x,'Cyan(11)  Turquoise(12)  Magenta(13)  Salmon(14)  White(15)')");
-  static const Layout k5("(13x,'___________________________________________________________',/)");
+  static const Layout kColourTable[] = {
+      Layout("(/13x,'COLOR TABLE ______________________________________________')"),
+      Layout("(13x,'Black(0) Red(1)  Yellow(2)  Green(3)  Aquamarine(4) Pink(5) ')"),
+      Layout("(13x,'Wheat(6)  Grey(7)  Browm(8)  Blue(9)  BlueViolet(10)')"),
+      Layout("(13x,'Cyan(11)  Turquoise(12)  Magenta(13)  Salmon(14)  White(15)')"),
+      Layout("(13x,'___________________________________________________________',/)"),
+  };
   static const Layout kPrompt("(13x,'Select new RCS LINE color: [0-15] : ',$)");
   static const Layout kRange("(/13x,'You must enter a value between 0 and 15',/)");
-  static const Layout kI4("(i4)");
-  write_lines(io_, {&k1, &k2, &k3, &k4, &k5});
+  static const Layout kColour("(i4)");
+  write_lines(io_, kColourTable);
   for (;;) {
     io_.write(kConsole, kPrompt, {});
-    io_.read(kConsole, kI4, {In(style_.line_colour[2])});
+    io_.read(kConsole, kColour, {In(style_.line_colour[2])});
     if (style_.line_colour[2] >= 0 && style_.line_colour[2] <= 15) return;
     io_.write(kConsole, kRange, {});
   }
 }
 
 void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state, float* y_work, float* x_work) {
-  static const Layout kM1("(//13x,'************ PLOT Options Menu *************')");
-  static const Layout kM2("(13x,' REPLOT             [0]   Major Ticks X  [8] ')");
-  static const Layout kM3("(13x,' Background color   [1]   Minor Ticks X  [9]')");
-  static const Layout kM4("(13x,' Frame color        [2]   Major Ticks Y  [10]')");
-  static const Layout kM5("(13x,' Line color         [3]   Minor Ticks Y  [11]')");
-  static const Layout kM6("(13x,' Text color         [4]   Max. X         [14]')");
-  static const Layout kM7Rcs("(13x,' RCS fit color      [5]   Min. X         [15]')");
-  static const Layout kM7("(13x,' Symbol color     [n/a]   Min. X         [15]')");
-  static const Layout kM8("(13x,' Line Style         [6]   Max. Y         [16]')");
-  static const Layout kM9("(13x,' Symbol type      [n/a]   Min. Y         [17]')");
-  static const Layout kM10("(13x,' (rescaling bottom plot Y axis is not allowed) ')");
-  static const Layout kM11("(13x,' SAVE data         [66]   SAVE plot(b/w) [77]')");
-  static const Layout kM12("(13x,' SAVE plot(color)  [88]   RESET options  [99]')");
-  static const Layout kM13Rcs("(13x,'           RETURN to RCS MENU [-1]')");
-  static const Layout kM13("(13x,'           RETURN to MAIN MENU [-1]')");
-  static const Layout kM14("(13x,'_____________________________________________')");
-  static const Layout kPrompt("(/13x,' Enter option number > ',$)");
-  static const Layout kI2("(i2)");
+  // The PLOT Options Menu in three runs, around its two lines that differ
+  // while the RCS curve is fitted: the colour of option 5 and the return.
+  static const Layout kMenuHead[] = {
+      Layout("(//13x,'************ PLOT Options Menu *************')"),
+      Layout("(13x,' REPLOT             [0]   Major Ticks X  [8] ')"),
+      Layout("(13x,' Background color   [1]   Minor Ticks X  [9]')"),
+      Layout("(13x,' Frame color        [2]   Major Ticks Y  [10]')"),
+      Layout("(13x,' Line color         [3]   Minor Ticks Y  [11]')"),
+      Layout("(13x,' Text color         [4]   Max. X         [14]')"),
+  };
+  static const Layout kRcsFitColour("(13x,' RCS fit color      [5]   Min. X         [15]')");
+  static const Layout kNoSymbolColour("(13x,' Symbol color     [n/a]   Min. X         [15]')");
+  static const Layout kMenuMiddle[] = {
+      Layout("(13x,' Line Style         [6]   Max. Y         [16]')"),
+      Layout("(13x,' Symbol type      [n/a]   Min. Y         [17]')"),
+      Layout("(13x,' (rescaling bottom plot Y axis is not allowed) ')"),
+      Layout("(13x,' SAVE data         [66]   SAVE plot(b/w) [77]')"),
+      Layout("(13x,' SAVE plot(color)  [88]   RESET options  [99]')"),
+  };
+  static const Layout kReturnToRcsMenu("(13x,'           RETURN to RCS MENU [-1]')");
+  static const Layout kReturnToMainMenu("(13x,'           RETURN to MAIN MENU [-1]')");
+  static const Layout kMenuFoot[] = {
+      Layout("(13x,'_____________________________________________')"),
+      Layout("(/13x,' Enter option number > ',$)"),
+  };
+  static const Layout kOption("(i2)");
 
   // Entry: defaults of the plot mode, the value axis top from the caller's
   // largest value, autoscale and the first drawing on the screen.
@@ -213,10 +223,13 @@ void AlignedSeriesDisplay::run(const SeriesStore& store, const LoadState& state,
 
   for (;;) {
     const bool rcs = ivar_ == kWidthsWithCurve;
-    write_lines(io_, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, rcs ? &kM7Rcs : &kM7, &kM8, &kM9, &kM10, &kM11, &kM12,
-                      rcs ? &kM13Rcs : &kM13, &kM14, &kPrompt});
+    write_lines(io_, kMenuHead);
+    io_.write(kConsole, rcs ? kRcsFitColour : kNoSymbolColour, {});
+    write_lines(io_, kMenuMiddle);
+    io_.write(kConsole, rcs ? kReturnToRcsMenu : kReturnToMainMenu, {});
+    write_lines(io_, kMenuFoot);
     int code = 0;
-    if (io_.read(kConsole, kI2, {In(code)}, Branch::error) != ReadStatus::ok) {
+    if (io_.read(kConsole, kOption, {In(code)}, Branch::error) != ReadStatus::ok) {
       unknown_option(io_, ReturnPrompt::plain, !is_gralvo24(release_));
       continue;
     }

@@ -44,43 +44,46 @@ ClassDialogs::ClassDialogs(Records& io, Release release, RandomStream& random)
 void ClassDialogs::explain(const ClassDialogInputs& in, bool write_heading) {
   static const Layout kHeading("(//1x,'Dot-Cloud Construction *********************')");
   static const Layout kHeading24("(/1x,'Dot-Cloud Construction *********************')");
-  static const Layout k1("(/13x,'The age class distributions for this data set range')");
-  static const Layout k1_24("(//13x,'The age class distributions for this data set range')");
-  static const Layout k2("(13x,'from ',i2,' to ',i4,'. ')");
-  static const Layout k3("(/13x'To define the number of age classes and their sizes for  ')");
-  static const Layout k4("(13x,'dotting you may choose one of three modes,')");
-  static const Layout k5("(/13x,'[r]andom',/13x,'[a]utomatic',/13x,'[m]anual.')");
-  static const Layout k6("(/13x,'Using the RANDOM mode you need to enter: ')");
-  static const Layout k7("(/13x,'[1] the start age of the youngest age class,')");
-  static const Layout k8("(13x,'[2] the stop age of the oldest age class,')");
-  static const Layout k9("(13x,'[3] the number of random age classes to create.')");
-  static const Layout k10("(13x,'[4] a random number seed.')");
-  static const Layout k11("(/13x,'Using the AUTOMATIC mode you need to enter: ')");
-  static const Layout k12("(/13x,'[1] the start age of the youngest age class,')");
-  static const Layout k13("(13x,'[2] the stop age of the youngest age class,')");
-  static const Layout k14("(13x,'  {all the classes will have this same size.}')");
-  static const Layout k15("(13x,'[3] the increment between all classes starting age.')");
-  static const Layout k16("(13x,'[4] the age to stop defining age classes.')");
-  static const Layout k17("(13x,'    (this will depend on the data sample.')");
-  static const Layout k18("(13x,'     depth all dot clouds must have more  ')");
-  static const Layout k19("(13x,'     than 3 data point to fit a spline)')");
-  static const Layout k20("(/13x,'Using the MANUAL mode you will need to enter:')");
-  static const Layout k21("(/13x,'[1] the number of age classes you wish to plot.')");
-  static const Layout k22("(13x,'[2] the start age and the stop age of each age class.')");
-  static const Layout k23("(/13x,'Select the mode to define your age classes.')");
-  static const Layout k24("(/13x,'Enter either [r]andom [a]utomatic or [m]anual  :  ',$)");
+  static const Layout kAgeRange("(/13x,'The age class distributions for this data set range')");
+  static const Layout kAgeRange24("(//13x,'The age class distributions for this data set range')");
+  static const Layout kFromTo("(13x,'from ',i2,' to ',i4,'. ')");
+  static const Layout kModeHelp[] = {
+      Layout("(/13x'To define the number of age classes and their sizes for  ')"),
+      Layout("(13x,'dotting you may choose one of three modes,')"),
+      Layout("(/13x,'[r]andom',/13x,'[a]utomatic',/13x,'[m]anual.')"),
+      Layout("(/13x,'Using the RANDOM mode you need to enter: ')"),
+      Layout("(/13x,'[1] the start age of the youngest age class,')"),
+      Layout("(13x,'[2] the stop age of the oldest age class,')"),
+      Layout("(13x,'[3] the number of random age classes to create.')"),
+      Layout("(13x,'[4] a random number seed.')"),
+      Layout("(/13x,'Using the AUTOMATIC mode you need to enter: ')"),
+      Layout("(/13x,'[1] the start age of the youngest age class,')"),
+      Layout("(13x,'[2] the stop age of the youngest age class,')"),
+      Layout("(13x,'  {all the classes will have this same size.}')"),
+      Layout("(13x,'[3] the increment between all classes starting age.')"),
+      Layout("(13x,'[4] the age to stop defining age classes.')"),
+      Layout("(13x,'    (this will depend on the data sample.')"),
+      Layout("(13x,'     depth all dot clouds must have more  ')"),
+      Layout("(13x,'     than 3 data point to fit a spline)')"),
+      Layout("(/13x,'Using the MANUAL mode you will need to enter:')"),
+      Layout("(/13x,'[1] the number of age classes you wish to plot.')"),
+      Layout("(13x,'[2] the start age and the stop age of each age class.')"),
+      Layout("(/13x,'Select the mode to define your age classes.')"),
+      Layout("(/13x,'Enter either [r]andom [a]utomatic or [m]anual  :  ',$)"),
+  };
 
   const bool earlier = is_gralvo24(release_);
   if (write_heading) io_.write(kReportUnit, earlier ? kHeading24 : kHeading, {});
-  io_.write(kConsole, earlier ? k1_24 : k1, {});
-  io_.write(kConsole, k2, {in.agemin, in.agemax});
-  write_lines(io_, {&k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17, &k18,
-                    &k19, &k20, &k21, &k22, &k23, &k24});
+  io_.write(kConsole, earlier ? kAgeRange24 : kAgeRange, {});
+  io_.write(kConsole, kFromTo, {in.agemin, in.agemax});
+  write_lines(io_, kModeHelp);
 }
 
 ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogInputs& in, bool write_heading) {
-  static const Layout kWrongMode("(//13x,'* WARNING *')");
-  static const Layout kWrongMode2("(13x,'You must enter an r or a or m')");
+  static const Layout kWrongMode[] = {
+      Layout("(//13x,'* WARNING *')"),
+      Layout("(13x,'You must enter an r or a or m')"),
+  };
   const bool earlier = is_gralvo24(release_);
   for (;;) {
     explain(in, write_heading);
@@ -105,7 +108,7 @@ ClassDialogs::Mode ClassDialogs::define(AgeClassTable& table, const ClassDialogI
                     table.nclass);
         return Mode::random;
       default:
-        write_lines(io_, {&kWrongMode, &kWrongMode2});
+        write_lines(io_, kWrongMode);
         hit_return(io_, ReturnPrompt::plain);
         write_heading = true;
         break;
@@ -127,11 +130,13 @@ struct EvenClasses {
 // increment from 1 to the depth limit exists and its question could never be
 // answered.
 void no_automatic_depth(Records& io) {
-  static const Layout kNoDepth1("(13x,'Automatic age classes need 3 or more series at an')");
-  static const Layout kNoDepth2("(13x,'age, and no age of this data set has that many.')");
-  static const Layout kNoDepth3("(13x,'Choose the random or the manual mode.')");
+  static const Layout kNoDepth[] = {
+      Layout("(13x,'Automatic age classes need 3 or more series at an')"),
+      Layout("(13x,'age, and no age of this data set has that many.')"),
+      Layout("(13x,'Choose the random or the manual mode.')"),
+  };
   io.write(kConsole, warning_heading(), {});
-  write_lines(io, {&kNoDepth1, &kNoDepth2, &kNoDepth3});
+  write_lines(io, kNoDepth);
   hit_return(io, ReturnPrompt::plain);
 }
 
@@ -139,11 +144,11 @@ void no_automatic_depth(Records& io) {
 int read_increment(Records& io, int depth) {
   static const Layout kIncrement("(/13x,'Enter the age increment                     : ',$)");
   static const Layout kIncrementRange("(/13x,'You must enter a value between 1 and ',i4)");
-  static const Layout kI4("(i4)");
+  static const Layout kAnswer("(i4)");
   int increment = 0;
   for (;;) {
     io.write(kConsole, kIncrement, {});
-    if (io.read(kConsole, kI4, {In(increment)}, Branch::error) == ReadStatus::ok && increment >= 1 &&
+    if (io.read(kConsole, kAnswer, {In(increment)}, Branch::error) == ReadStatus::ok && increment >= 1 &&
         increment <= depth) {
       return increment;
     }
@@ -155,11 +160,11 @@ int read_increment(Records& io, int depth) {
 int read_terminal(Records& io, int depth, const EvenClasses& e) {
   static const Layout kTerminal("(/13x,'Enter the terminal age limit. (must be < ',i4,') : ',$)");
   static const Layout kTerminalRange("(/13x,'You must enter a value between ',i4,' and ',i4)");
-  static const Layout kI4("(i4)");
+  static const Layout kAnswer("(i4)");
   int terminal = 0;
   for (;;) {
     io.write(kConsole, kTerminal, {depth});
-    if (io.read(kConsole, kI4, {In(terminal)}, Branch::error) == ReadStatus::ok && terminal <= depth) {
+    if (io.read(kConsole, kAnswer, {In(terminal)}, Branch::error) == ReadStatus::ok && terminal <= depth) {
       return terminal;
     }
     // No lower bound is enforced: a terminal age below the first stop age
@@ -175,8 +180,10 @@ int read_terminal(Records& io, int depth, const EvenClasses& e) {
 EvenClasses read_even_classes(Records& io, const ClassDialogInputs& in, int& nclass) {
   static const Layout kStart("(/13x,'Enter the start age in the range [',i4,',',i4,']: ',$)");
   static const Layout kStop("(13x,'Enter the stop age in the range  [',i4,',',i4,']: ',$)");
-  static const Layout kStopWarning("(/13x,'* WARNING * ')");
-  static const Layout kStopBelow("(13x,'STOP age may not be less then the START age.')");
+  static const Layout kStopBelowStart[] = {
+      Layout("(/13x,'* WARNING * ')"),
+      Layout("(13x,'STOP age may not be less then the START age.')"),
+  };
   static const Layout kReenter("(/13x,'Hit RETURN to re-enter stop and start ages : ',$)");
   static const Layout kNegative("(13x,'Classnum is negative.')");
   const int depth = in.max_age_depth3;
@@ -187,7 +194,7 @@ EvenClasses read_even_classes(Records& io, const ClassDialogInputs& in, int& ncl
     io.write(kConsole, kStop, {e.first_start, in.agemax});
     e.first_stop = read_i4(io);
     if (e.first_stop < e.first_start) {
-      write_lines(io, {&kStopWarning, &kStopBelow});
+      write_lines(io, kStopBelowStart);
       wait_for_answer(io, kReenter);
       continue;
     }
@@ -265,8 +272,8 @@ void ClassDialogs::read_manual_class(AgeClassTable& table, const ClassDialogInpu
   static const Layout kStop("(13x,'Enter the stopping age [must be <= ',i4,']')");
   static const Layout kForClass("(13x,'for age class ',i3,' : ',$)");
   static const Layout kStartLow("(13x,'The starting age must be >= ',i4)");
-  static const Layout kStopBad1("(13x,'The stop age must be >= the starting age ')");
-  static const Layout kStopBad2("(13x,'and <=',i4,'.')");
+  static const Layout kStopNotBelowStart("(13x,'The stop age must be >= the starting age ')");
+  static const Layout kStopAtMost("(13x,'and <=',i4,'.')");
 
   int& start = table.start[c - 1];
   int& stop = table.stop[c - 1];
@@ -288,8 +295,8 @@ void ClassDialogs::read_manual_class(AgeClassTable& table, const ClassDialogInpu
     stop = read_i4(io_);
     if (stop >= start && stop <= in.agemax) break;
     io_.write(kConsole, warning_heading(), {});
-    io_.write(kConsole, kStopBad1, {});
-    io_.write(kConsole, kStopBad2, {in.agemax});
+    io_.write(kConsole, kStopNotBelowStart, {});
+    io_.write(kConsole, kStopAtMost, {in.agemax});
     hit_return(io_, ReturnPrompt::plain);
     // A start age beyond the largest age leaves no stop age to accept: the
     // start age is asked again then; otherwise only the stop age.
@@ -299,16 +306,18 @@ void ClassDialogs::read_manual_class(AgeClassTable& table, const ClassDialogInpu
 }
 
 bool ClassDialogs::manual(AgeClassTable& table, const ClassDialogInputs& in) {
-  static const Layout k1("(/13x,'In manual mode you may select up to ',i3,' age ')");
-  static const Layout k2("(13x,'classes to plot. to use this method:',/)");
-  static const Layout k3("(13x,'[1] enter the number of age classes to plot. ')");
-  static const Layout k4("(13x,'[2] enter the starting age for each age class')");
-  static const Layout k5("(13x,'[3] enter the stopping age of each class.')");
-  static const Layout k6("(/13x,'  EXAMPLE: a starting age of 30 and an ending')");
-  static const Layout k7("(13x,'age of 40 would define an age class size of 11 from')");
-  static const Layout k8("(13x,'30 to 40.')");
-  static const Layout k9("(13x,'To analyze just one age class of one years cambial')");
-  static const Layout k10("(13x,'growth, enter the same starting and ending age.')");
+  static const Layout kManualLimit("(/13x,'In manual mode you may select up to ',i3,' age ')");
+  static const Layout kManualHelp[] = {
+      Layout("(13x,'classes to plot. to use this method:',/)"),
+      Layout("(13x,'[1] enter the number of age classes to plot. ')"),
+      Layout("(13x,'[2] enter the starting age for each age class')"),
+      Layout("(13x,'[3] enter the stopping age of each class.')"),
+      Layout("(/13x,'  EXAMPLE: a starting age of 30 and an ending')"),
+      Layout("(13x,'age of 40 would define an age class size of 11 from')"),
+      Layout("(13x,'30 to 40.')"),
+      Layout("(13x,'To analyze just one age class of one years cambial')"),
+      Layout("(13x,'growth, enter the same starting and ending age.')"),
+  };
   static const Layout kEmpty("()");
   static const Layout kReport("(/1x,'*** manual mode age class selectioin ***')");
   static const Layout kHeading24("(//13x,' Manual Age Class Selections: ')");
@@ -316,8 +325,8 @@ bool ClassDialogs::manual(AgeClassTable& table, const ClassDialogInputs& in) {
   static const Layout kRow("(13x,i4,3x,i4,' to ',i4,3x,i4)");
 
   automode_ = false;
-  io_.write(kConsole, k1, {kMaxAgeClasses});
-  write_lines(io_, {&k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10});
+  io_.write(kConsole, kManualLimit, {kMaxAgeClasses});
+  write_lines(io_, kManualHelp);
   // A count below 1 defines no class.
   table.nclass = std::max(read_manual_count(), 0);
   io_.write(kConsole, kEmpty, {});
@@ -334,36 +343,40 @@ bool ClassDialogs::manual(AgeClassTable& table, const ClassDialogInputs& in) {
 }
 
 void ClassDialogs::spline_options(AgeClassTable& table) {
-  static const Layout k1("(//13x,'To specify the bandwidths for splining DOT clouds')");
-  static const Layout k2("(13x,'you may choose one of two modes:')");
-  static const Layout k3("(/13x,'[a]utomatic or [m]anual.')");
-  static const Layout k4("(/13x,'In AUTOMATIC mode you need to select only one')");
-  static const Layout k5("(13x,'bandwidth.')");
-  static const Layout k6("(/13x,'In MANUAL mode you will need to select a bandwidth')");
-  static const Layout k7("(13x,'for each age class cloud defined previously.',/)");
-  static const Layout k8("(/13x,'Enter [a]utomatic or [m]anual   :   ',$)");
+  static const Layout kBandwidthModeHelp[] = {
+      Layout("(//13x,'To specify the bandwidths for splining DOT clouds')"),
+      Layout("(13x,'you may choose one of two modes:')"),
+      Layout("(/13x,'[a]utomatic or [m]anual.')"),
+      Layout("(/13x,'In AUTOMATIC mode you need to select only one')"),
+      Layout("(13x,'bandwidth.')"),
+      Layout("(/13x,'In MANUAL mode you will need to select a bandwidth')"),
+      Layout("(13x,'for each age class cloud defined previously.',/)"),
+      Layout("(/13x,'Enter [a]utomatic or [m]anual   :   ',$)"),
+  };
   static const Layout kWrong("(13x,'You must enter an a or m')");
-  static const Layout kMenu1("(/13x,'________ Spline Detrending Menu ________')");
-  static const Layout kMenu2("(/13x,'Enter an integer [jdt] for the bandwidth.')");
-  static const Layout kMenu3("(13x,'if jdt is < 0, bandwidth = (-jdt/100)*n.')");
-  static const Layout kMenu4("(13x,'if jdt is > 1, bandwidth = jdt.')");
-  static const Layout kMenu5("(13x,'if jdt is = 0, minimum-gcv bandwidth')");
-  static const Layout kMenu6("(13x,'               is computed by program.')");
-  static const Layout kMenu7("(13x,'_________________________________________')");
+  static const Layout kSplineMenu[] = {
+      Layout("(/13x,'________ Spline Detrending Menu ________')"),
+      Layout("(/13x,'Enter an integer [jdt] for the bandwidth.')"),
+      Layout("(13x,'if jdt is < 0, bandwidth = (-jdt/100)*n.')"),
+      Layout("(13x,'if jdt is > 1, bandwidth = jdt.')"),
+      Layout("(13x,'if jdt is = 0, minimum-gcv bandwidth')"),
+      Layout("(13x,'               is computed by program.')"),
+      Layout("(13x,'_________________________________________')"),
+  };
   static const Layout kCommon("(/13x,'Enter the spline parameter: ',$)");
   static const Layout kPerClass("(13x,'Enter spline parameter for age class ',i3,2x,i4,'-',i4,' : ',$)");
-  static const Layout kI3("(i3)");
+  static const Layout kParameter("(i3)");
 
   char mode = ' ';
   for (;;) {
-    write_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8});
+    write_lines(io_, kBandwidthModeHelp);
     mode = read_letter(io_);
     if (mode == 'a' || mode == 'A' || mode == 'm' || mode == 'M') break;
     io_.write(kConsole, warning_heading(), {});
     io_.write(kConsole, kWrong, {});
     hit_return(io_, ReturnPrompt::indented);
   }
-  write_lines(io_, {&kMenu1, &kMenu2, &kMenu3, &kMenu4, &kMenu5, &kMenu6, &kMenu7});
+  write_lines(io_, kSplineMenu);
   if (mode == 'a' || mode == 'A') {
     io_.write(kConsole, kCommon, {});
     const int jdt = read_list_int(io_);
@@ -372,30 +385,45 @@ void ClassDialogs::spline_options(AgeClassTable& table) {
   }
   for (int c = 1; c <= table.nclass; ++c) {
     io_.write(kConsole, kPerClass, {c, table.start[c - 1], table.stop[c - 1]});
-    io_.read(kConsole, kI3, {In(table.jdt[c - 1])});
+    io_.read(kConsole, kParameter, {In(table.jdt[c - 1])});
   }
 }
 
+namespace {
+
+// The answers of the menu that follows a table the user does not confirm.
+enum class ChangeOption : int {
+  age_classes = 1,
+  spline_options = 2,
+};
+
+}  // namespace
+
 ClassDialogs::Next ClassDialogs::confirm(const AgeClassTable& table) {
-  static const Layout kTitle("(/13x,': AGE CLASS SELECTIONS :')");
-  static const Layout kColumns("(/13x,'Age Class   First Year   Last Year   Spline')");
+  static const Layout kTableHeading[] = {
+      Layout("(/13x,': AGE CLASS SELECTIONS :')"),
+      Layout("(/13x,'Age Class   First Year   Last Year   Spline')"),
+  };
   static const Layout kRow("(16x,i4,8x,i4,8x,i4,6x,i4)");
   static const Layout kOk("(/13x,'Is this ok? [t]rue or [f]alse ',$)");
-  static const Layout kChange1("(/13x,'Change Age Class Determinations [1]')");
-  static const Layout kChange2("(13x,'Change Spline Options           [2] :',$)");
-  static const Layout kI1("(i1)");
+  static const Layout kChangeMenu[] = {
+      Layout("(/13x,'Change Age Class Determinations [1]')"),
+      Layout("(13x,'Change Spline Options           [2] :',$)"),
+  };
+  static const Layout kAnswer("(i1)");
 
-  write_lines(io_, {&kTitle, &kColumns});
+  write_lines(io_, kTableHeading);
   for (int c = 1; c <= table.nclass; ++c) {
     io_.write(kConsole, kRow, {c, table.start[c - 1], table.stop[c - 1], table.jdt[c - 1]});
   }
   io_.write(kConsole, kOk, {});
   if (read_logical(io_)) return Next::report;
-  write_lines(io_, {&kChange1, &kChange2});
-  int choice = 0;
-  io_.read(kConsole, kI1, {In(choice)});
-  if (choice == 1) return Next::define;
-  if (choice == 2) return Next::spline;
+  write_lines(io_, kChangeMenu);
+  int answer = 0;
+  io_.read(kConsole, kAnswer, {In(answer)});
+  const auto change = static_cast<ChangeOption>(answer);
+  if (change == ChangeOption::age_classes) return Next::define;
+  if (change == ChangeOption::spline_options) return Next::spline;
   return Next::report;
 }
 

@@ -65,26 +65,31 @@ CloudBuild::Cloud CloudBuild::gather(const CloudSource& source, AgeClassTable& t
 }
 
 void CloudBuild::major_error_size() {
-  static const Layout k1("(//13x,'******* MAJOR ERROR *******')");
-  static const Layout k2("(13x,'You have defined an age class that exceeds')");
-  static const Layout k3("(13x,'the maximum allowed cloud size. The solution')");
-  static const Layout k4("(13x,'to this is to perform your analysis with a ')");
-  static const Layout k5("(13x,'smaller age class definition. ')");
-  for (const Layout* line : {&k1, &k2, &k3, &k4, &k5}) io_.write(kConsole, *line, {});
+  static const Layout kCloudTooLarge[] = {
+      Layout("(//13x,'******* MAJOR ERROR *******')"),
+      Layout("(13x,'You have defined an age class that exceeds')"),
+      Layout("(13x,'the maximum allowed cloud size. The solution')"),
+      Layout("(13x,'to this is to perform your analysis with a ')"),
+      Layout("(13x,'smaller age class definition. ')"),
+  };
+  write_lines(io_, kCloudTooLarge);
   hit_return(io_, ReturnPrompt::indented);
 }
 
 void CloudBuild::major_error_span(std::int64_t span) {
-  static const Layout k1("(/13x,'******* MAJOR ERROR *******')");
-  static const Layout k2("(13x,'You have defined an age class that spans too')");
-  static const Layout k3("(13x,'many years: ',i7,' . The solution')");
-  static const Layout k4("(13x,'to this is to perform your analysis with a ')");
-  static const Layout k5("(13x,'smaller age class definition so as not to')");
-  static const Layout k6("(13x,'include so many dots')");
-  io_.write(kConsole, k1, {});
-  io_.write(kConsole, k2, {});
-  io_.write(kConsole, k3, {static_cast<int>(std::min<std::int64_t>(span, INT_MAX))});
-  for (const Layout* line : {&k4, &k5, &k6}) io_.write(kConsole, *line, {});
+  static const Layout kSpanTooLong[] = {
+      Layout("(/13x,'******* MAJOR ERROR *******')"),
+      Layout("(13x,'You have defined an age class that spans too')"),
+  };
+  static const Layout kYearsSpanned("(13x,'many years: ',i7,' . The solution')");
+  static const Layout kSmallerClass[] = {
+      Layout("(13x,'to this is to perform your analysis with a ')"),
+      Layout("(13x,'smaller age class definition so as not to')"),
+      Layout("(13x,'include so many dots')"),
+  };
+  write_lines(io_, kSpanTooLong);
+  io_.write(kConsole, kYearsSpanned, {static_cast<int>(std::min<std::int64_t>(span, INT_MAX))});
+  write_lines(io_, kSmallerClass);
   hit_return(io_, ReturnPrompt::indented);
 }
 
@@ -96,34 +101,41 @@ bool CloudBuild::span_fits() {
   return false;
 }
 
-int CloudBuild::small_class(const AgeClassTable& table, int c) {
-  static const Layout k1("(/13x,'******************* WARNING ********************')");
-  static const Layout k2("(13x,'You have defined an age class that is less then 3')");
-  static const Layout k3("(/13x,'Classnum StartAge  StopAge   Size')");
-  static const Layout k4("(15x,I3,7x,i3,5x,i3,7x,i3)");
-  static const Layout k5("(/13x,'What to do?')");
-  static const Layout k6("(/13x,'Continue plotting all age classes')");
-  static const Layout k7("(13x,'with 3 or more data points        [1]')");
-  static const Layout k8("(13x,'Redefine Dot Cloud parameters     [2] : ',$)");
+CloudBuild::SmallClassOption CloudBuild::small_class(const AgeClassTable& table, int c) {
+  static const Layout kSmallClass[] = {
+      Layout("(/13x,'******************* WARNING ********************')"),
+      Layout("(13x,'You have defined an age class that is less then 3')"),
+      Layout("(/13x,'Classnum StartAge  StopAge   Size')"),
+  };
+  static const Layout kClassRow("(15x,I3,7x,i3,5x,i3,7x,i3)");
+  static const Layout kSmallClassMenu[] = {
+      Layout("(/13x,'What to do?')"),
+      Layout("(/13x,'Continue plotting all age classes')"),
+      Layout("(13x,'with 3 or more data points        [1]')"),
+      Layout("(13x,'Redefine Dot Cloud parameters     [2] : ',$)"),
+  };
   static const Layout kWrong("(/13x,'You must enter a 1 or 2',/)");
-  static const Layout kI2("(i2)");
+  static const Layout kAnswer("(i2)");
   for (;;) {
-    write_lines(io_, {&k1, &k2, &k3});
-    io_.write(kConsole, k4, {c, table.start[c - 1], table.stop[c - 1], table.ndots[c - 1]});
-    write_lines(io_, {&k5, &k6, &k7, &k8});
+    write_lines(io_, kSmallClass);
+    io_.write(kConsole, kClassRow, {c, table.start[c - 1], table.stop[c - 1], table.ndots[c - 1]});
+    write_lines(io_, kSmallClassMenu);
     int answer = 0;
-    if (io_.read(kConsole, kI2, {In(answer)}, Branch::error) == ReadStatus::ok && (answer == 1 || answer == 2)) {
-      return answer;
+    if (io_.read(kConsole, kAnswer, {In(answer)}, Branch::error) == ReadStatus::ok) {
+      const auto option = static_cast<SmallClassOption>(answer);
+      if (option == SmallClassOption::continue_plotting || option == SmallClassOption::redefine) return option;
     }
     io_.write(kConsole, kWrong, {});
   }
 }
 
 void CloudBuild::bandwidths(AgeClassTable& table) {
-  static const Layout kLow1("(/13x,'The bandwidth must be > 2,')");
-  static const Layout kLow2("(13x,'It will be set = 2.')");
-  static const Layout kLow3("(/13x,'Hit return to CONTINUE',/)");
-  static const Layout kA1("(a1)");
+  static const Layout kBandwidthTooSmall[] = {
+      Layout("(/13x,'The bandwidth must be > 2,')"),
+      Layout("(13x,'It will be set = 2.')"),
+  };
+  static const Layout kContinue("(/13x,'Hit return to CONTINUE',/)");
+  static const Layout kAnswer("(a1)");
   for (int i = 1; i <= table.nclass; ++i) {
     const int jdt = table.jdt[i - 1];
     const float bw = class_cloud_bandwidth(jdt, rdata_.year_span(i));
@@ -131,12 +143,11 @@ void CloudBuild::bandwidths(AgeClassTable& table) {
     if (jdt == 0) continue;  // minimum GCV; labelled after the fit
     table.label[i - 1] = bandwidth_label(bw, jdt < 0 ? Cutoff::percent : Cutoff::fixed);
     if (bw < 2.0f) {
-      io_.write(kConsole, kLow1, {});
-      io_.write(kConsole, kLow2, {});
+      write_lines(io_, kBandwidthTooSmall);
       if (!is_gralvo24(release_)) {
-        io_.write(kConsole, kLow3, {});
+        io_.write(kConsole, kContinue, {});
         std::string answer;
-        io_.read(kConsole, kA1, {In::text(answer, 1)});
+        io_.read(kConsole, kAnswer, {In::text(answer, 1)});
       }
       rdata_.class_bw(i) = 2.0f;
     }
@@ -171,14 +182,14 @@ void CloudBuild::fit(AgeClassTable& table, PlotStyle& style, int c) {
 }
 
 void CloudBuild::report(const AgeClassTable& table, const PlotStyle& s) {
-  static const Layout k1("(/1x,'Xhigh  Xlow   Yhigh  Ylow   Zhigh  Zlow')");
-  static const Layout k2("(1x,2(f5.0,2x),4f7.3)");
-  static const Layout k3("(1x,'Max Number of age clase cloud values = ',i12)");
-  static const Layout k4("(1x,'Max Number of age clase compressed cloud values = ',i12)");
-  io_.write(kReportUnit, k1, {});
-  io_.write(kReportUnit, k2, {s.x_max, s.x_min, s.y_max, s.y_min, s.z_max, s.z_min});
-  io_.write(kReportUnit, k3, {table.maxdots});
-  io_.write(kReportUnit, k4, {table.maxcomp});
+  static const Layout kExtremesHeading("(/1x,'Xhigh  Xlow   Yhigh  Ylow   Zhigh  Zlow')");
+  static const Layout kExtremes("(1x,2(f5.0,2x),4f7.3)");
+  static const Layout kMostCloudValues("(1x,'Max Number of age clase cloud values = ',i12)");
+  static const Layout kMostCompressedValues("(1x,'Max Number of age clase compressed cloud values = ',i12)");
+  io_.write(kReportUnit, kExtremesHeading, {});
+  io_.write(kReportUnit, kExtremes, {s.x_max, s.x_min, s.y_max, s.y_min, s.z_max, s.z_min});
+  io_.write(kReportUnit, kMostCloudValues, {table.maxdots});
+  io_.write(kReportUnit, kMostCompressedValues, {table.maxcomp});
 }
 
 void round_cloud_axes(PlotStyle& s) {
@@ -243,7 +254,7 @@ CloudBuild::Result CloudBuild::run(const CloudSource& source, AgeClassTable& tab
       return Result::redefine;
     }
     if (cloud == Cloud::too_small) {
-      if (small_class(table, c) == 2) return Result::redefine;
+      if (small_class(table, c) == SmallClassOption::redefine) return Result::redefine;
       if (!span_fits()) return Result::redefine;
       table.nclass = c - 1;  // keep the classes before this one
       break;

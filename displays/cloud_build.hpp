@@ -46,11 +46,16 @@ class CloudBuild {
 
  private:
   enum class Cloud { kept, too_large, too_small };
+  // The answers of the menu for a class with fewer than 3 points.
+  enum class SmallClassOption : int {
+    continue_plotting = 1,  // with the classes before it
+    redefine = 2,
+  };
   Cloud gather(const CloudSource& source, AgeClassTable& table, PlotStyle& style, int c);
   bool span_fits();
   void major_error_size();
   void major_error_span(std::int64_t span);
-  int small_class(const AgeClassTable& table, int c);
+  SmallClassOption small_class(const AgeClassTable& table, int c);
   void bandwidths(AgeClassTable& table);
   void fit(AgeClassTable& table, PlotStyle& style, int c);
   void report(const AgeClassTable& table, const PlotStyle& style);

@@ -180,40 +180,46 @@ void DotCloudDisplay::view_3d() {
 // --- menu ------------------------------------------------------------------
 
 DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
-  static const Layout k1("(//13x,'********** PLOT APPEARANCE MENU ***********')");
-  static const Layout k2("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')");
-  static const Layout k3("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')");
-  static const Layout k4("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')");
-  static const Layout k5("(13x,' LINE color          [3]   MINOR ticks Z  [13]')");
-  static const Layout k6("(13x,' TEXT color          [4]   Max. X         [14]')");
-  static const Layout k7("(13x,' SYMBOL color        [5]   Min. X         [15]')");
-  static const Layout k8("(13x,' LINE style          [6]   Max. Y         [16]')");
-  static const Layout k9("(13x,' SYMBOL type         [7]   Min. Y         [17]')");
-  static const Layout k10("(13x,' MAJOR ticks X       [8]   Max. Z         [18]')");
-  static const Layout k11("(13x,' MINOR ticks X       [9]   Min. Z         [19]')");
-  static const Layout k12("(13x,' <for 3d plot only>        ALTITUDE       [20]')");
-  static const Layout k13("(13x,' <for 3d plot only>        AZIMUTH        [21]')");
-  static const Layout k14("(13x,'             -PLOT OPTIONS MENU- ')");
-  static const Layout k15On("(13x,' VIEW 3D plot        [33]  save PLOT(b/w) [77]')");
-  static const Layout k15Off("(13x,' turn 3D OFF         [33]  save PLOT(b/w) [77]')");
-  static const Layout k16("(13x,' NORMALIZE           [44]  save PLOT(rgb) [88] ')");
-  static const Layout k17("(13x,' VIEW curve fit      [55]  RESET options  [99]')");
-  static const Layout k18("(13x,' SAVE data           [66]  RETURN TO MAIN')");
-  static const Layout k19("(13x,'                                     MENU [-1]  ')");
-  static const Layout k20("(13x,'____________________________________________')");
-  static const Layout kPrompt("(/13x,' enter option number : ',$)");
+  // The menu, from its heading to the heading of the plot options; the line
+  // of the 3-D switch (shown for more than one class); the other plot options.
+  static const Layout kAppearanceMenu[] = {
+      Layout("(//13x,'********** PLOT APPEARANCE MENU ***********')"),
+      Layout("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')"),
+      Layout("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')"),
+      Layout("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')"),
+      Layout("(13x,' LINE color          [3]   MINOR ticks Z  [13]')"),
+      Layout("(13x,' TEXT color          [4]   Max. X         [14]')"),
+      Layout("(13x,' SYMBOL color        [5]   Min. X         [15]')"),
+      Layout("(13x,' LINE style          [6]   Max. Y         [16]')"),
+      Layout("(13x,' SYMBOL type         [7]   Min. Y         [17]')"),
+      Layout("(13x,' MAJOR ticks X       [8]   Max. Z         [18]')"),
+      Layout("(13x,' MINOR ticks X       [9]   Min. Z         [19]')"),
+      Layout("(13x,' <for 3d plot only>        ALTITUDE       [20]')"),
+      Layout("(13x,' <for 3d plot only>        AZIMUTH        [21]')"),
+      Layout("(13x,'             -PLOT OPTIONS MENU- ')"),
+  };
+  static const Layout kView3d("(13x,' VIEW 3D plot        [33]  save PLOT(b/w) [77]')");
+  static const Layout kTurn3dOff("(13x,' turn 3D OFF         [33]  save PLOT(b/w) [77]')");
+  static const Layout kPlotOptions[] = {
+      Layout("(13x,' NORMALIZE           [44]  save PLOT(rgb) [88] ')"),
+      Layout("(13x,' VIEW curve fit      [55]  RESET options  [99]')"),
+      Layout("(13x,' SAVE data           [66]  RETURN TO MAIN')"),
+      Layout("(13x,'                                     MENU [-1]  ')"),
+      Layout("(13x,'____________________________________________')"),
+      Layout("(/13x,' enter option number : ',$)"),
+  };
   static const Layout kAltitude("(/13x,' change altitude from ',f6.2,' to : ',$)");
   static const Layout kAzimuth("(/13x,' change azimuth from ',f6.2,' to : ',$)");
-  static const Layout kI2("(i2)");
+  static const Layout kOption("(i2)");
 
   const bool earlier = is_gralvo24(release_);
   plotdev_ = std::string(kScreenDevice);
-  write_lines(io_, {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10, &k11, &k12, &k13, &k14});
-  if (table_.nclass > 1) io_.write(kConsole, view3d_ ? k15Off : k15On, {});
-  write_lines(io_, {&k16, &k17, &k18, &k19, &k20, &kPrompt});
+  write_lines(io_, kAppearanceMenu);
+  if (table_.nclass > 1) io_.write(kConsole, view3d_ ? kTurn3dOff : kView3d, {});
+  write_lines(io_, kPlotOptions);
 
   int code = 0;
-  if (io_.read(kConsole, kI2, {In(code)}, Branch::error) != ReadStatus::ok) {
+  if (io_.read(kConsole, kOption, {In(code)}, Branch::error) != ReadStatus::ok) {
     unknown_option(io_, ReturnPrompt::indented, !earlier);
     return After::menu;
   }
@@ -271,12 +277,12 @@ void DotCloudDisplay::frame_flat_data() {
 }
 
 DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout& prompt, bool altitude) {
-  static const Layout kF62("(f6.2)");
+  static const Layout kAngle("(f6.2)");
   static const Layout kAltitudeRange("(/13x,'The altitude must be between 0 and 90 degrees.')");
   for (;;) {
     io_.write(kConsole, prompt, {angle});
     float answer = angle;
-    io_.read(kConsole, kF62, {In(answer)});
+    io_.read(kConsole, kAngle, {In(answer)});
     if (!altitude || altitude_accepted(answer)) {
       angle = answer;
       break;
@@ -287,8 +293,8 @@ DotCloudDisplay::After DotCloudDisplay::change_angle(float& angle, const Layout&
   return is_gralvo24(release_) ? After::menu : After::draw;
 }
 
-void DotCloudDisplay::notice(const Layout& l1, const Layout& l2, const Layout& l3) {
-  write_lines(io_, {&l1, &l2, &l3});
+void DotCloudDisplay::notice(std::span<const Layout> lines) {
+  write_lines(io_, lines);
   if (is_gralvo24(release_)) {
     io_.pause("            Hit RETURN to continue");
   } else {
@@ -297,18 +303,22 @@ void DotCloudDisplay::notice(const Layout& l1, const Layout& l2, const Layout& l
 }
 
 DotCloudDisplay::After DotCloudDisplay::normalise() {
-  static const Layout kViewed1("(/13x,'To see the Normalized Splines and Clouds')");
-  static const Layout kViewed2("(13x,'AFTER viewing the spline fits you must select')");
-  static const Layout kViewed3("(13x,'RESET OPTIONS to rebuild the original age clouds.')");
-  static const Layout kNone1("(/13x,'There is no common period amongst the age-classes')");
-  static const Layout kNone2("(/13x,'that can be used to normalize the clouds.')");
-  static const Layout kNone24("(/13x,'there is no common period amongst the clouds')");
+  static const Layout kResetAfterViewing[] = {
+      Layout("(/13x,'To see the Normalized Splines and Clouds')"),
+      Layout("(13x,'AFTER viewing the spline fits you must select')"),
+      Layout("(13x,'RESET OPTIONS to rebuild the original age clouds.')"),
+  };
+  static const Layout kNoCommonPeriod[] = {
+      Layout("(/13x,'There is no common period amongst the age-classes')"),
+      Layout("(/13x,'that can be used to normalize the clouds.')"),
+  };
+  static const Layout kNoCommonPeriod24("(/13x,'there is no common period amongst the clouds')");
 
   if (curves_viewed_) {
-    notice(kViewed1, kViewed2, kViewed3);
+    notice(kResetAfterViewing);
     return After::menu;
   }
-  const int istat = gralvoplt3(io_, release_, rdata_, table_);
+  const int status = gralvoplt3(io_, release_, rdata_, table_);
   // Anomalies centre on zero: the ranges become symmetric about it.
   style_.z_max = style_.y_max;
   style_.z_min = -style_.y_max;
@@ -319,11 +329,11 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
   frame_flat_data();
   if (!tick_count_accepted(style_.y_major, style_.y_minor, style_.y_min, style_.y_max)) style_.y_major = 0.0f;
   if (!tick_count_accepted(style_.z_major, style_.z_minor, style_.z_min, style_.z_max)) style_.z_major = 0.0f;
-  if (istat == 1) {
+  if (status == kDeclined) {
     if (is_gralvo24(release_)) {
-      io_.write(kConsole, kNone24, {});
+      io_.write(kConsole, kNoCommonPeriod24, {});
     } else {
-      write_lines(io_, {&kNone1, &kNone2});
+      write_lines(io_, kNoCommonPeriod);
     }
     return After::menu;
   }
@@ -333,11 +343,13 @@ DotCloudDisplay::After DotCloudDisplay::normalise() {
 }
 
 DotCloudDisplay::After DotCloudDisplay::view_class(int ivar) {
-  static const Layout kNormalized1("(/13x,'To see the spline fits for the age clouds')");
-  static const Layout kNormalized2("(13x,'AFTER normalizing you must select RESET OPTIONS')");
-  static const Layout kNormalized3("(13x,'to rebuild the original age clouds.')");
+  static const Layout kResetAfterNormalising[] = {
+      Layout("(/13x,'To see the spline fits for the age clouds')"),
+      Layout("(13x,'AFTER normalizing you must select RESET OPTIONS')"),
+      Layout("(13x,'to rebuild the original age clouds.')"),
+  };
   if (normalized_) {
-    notice(kNormalized1, kNormalized2, kNormalized3);
+    notice(kResetAfterNormalising);
     return After::menu;
   }
   curves_viewed_ = true;

@@ -10,6 +10,7 @@
 // set again at every entry and the appearance after the dialogs.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ class DotCloudDisplay {
   void frame_flat_data();
   After normalise();
   After view_class(int ivar);
-  void notice(const Layout& l1, const Layout& l2, const Layout& l3);
+  // Writes `lines` and waits for RETURN.
+  void notice(std::span<const Layout> lines);
 
   Records& io_;
   Release release_;

@@ -14,6 +14,13 @@ namespace gralvo {
 
 namespace {
 
+// The answers of the method question: the mean removed from each class, or
+// the mean removed and the standard deviation scaled to one.
+enum class NormalisationMethod : int {
+  mean_removed = 1,
+  mean_removed_and_scaled = 2,
+};
+
 class Normaliser {
  public:
   Normaliser(Records& io, Release release, int mxn, int report, AgeClassPlanes& rdata, AgeClassTable& table)
@@ -34,10 +41,10 @@ class Normaliser {
   bool choose_period(bool& typed);
   void type_period();
   void retry();
-  int choose_method();
-  void normalise_curve_and_cloud(int c, int method);
-  bool normalise_curve(int c, int method);
-  void normalise_cloud(int c, int method);
+  NormalisationMethod choose_method();
+  void normalise_curve_and_cloud(int c, NormalisationMethod method);
+  bool normalise_curve(int c, NormalisationMethod method);
+  void normalise_cloud(int c, NormalisationMethod method);
   [[noreturn]] void window_stop(int c, int j1, int j2);
 
   Records& io_;
@@ -115,24 +122,26 @@ void Normaliser::write_spans(int unit) {
 // The spans and the question whether to type another period, until the
 // answer is y or n. False: the user declined a period that has a gap.
 bool Normaliser::choose_period(bool& typed) {
-  static const Layout kGap1("(13x,'This is not an acceptable common period.')");
-  static const Layout kGap2("(13x,'You must enter a common period that will')");
-  static const Layout kGap3("(13x,'span this gap and have additional years')");
-  static const Layout kGap4("(13x,'at both ends or return to the main program.')");
-  static const Layout kRemember1("(13x,'Remember, the mean and the standard deviation')");
-  static const Layout kRemember2("(13x,'that are used to compute anomalies are computed')");
-  static const Layout kRemember3("(13x,'over the common period.')");
-  static const Layout kQuestion("(/13x,'Would you like to enter a different common period?')");
-  static const Layout kPrompt("(13x,'Enter a lower case [y]es or [n]o  : ',$)");
+  static const Layout kGapRefused[] = {
+      Layout("(13x,'This is not an acceptable common period.')"),
+      Layout("(13x,'You must enter a common period that will')"),
+      Layout("(13x,'span this gap and have additional years')"),
+      Layout("(13x,'at both ends or return to the main program.')"),
+  };
+  static const Layout kOtherPeriodQuestion[] = {
+      Layout("(13x,'Remember, the mean and the standard deviation')"),
+      Layout("(13x,'that are used to compute anomalies are computed')"),
+      Layout("(13x,'over the common period.')"),
+      Layout("(/13x,'Would you like to enter a different common period?')"),
+      Layout("(13x,'Enter a lower case [y]es or [n]o  : ',$)"),
+  };
   static const Layout kInvalid("(/13x,'Invalid entry try again.')");
   static const Layout kContinue("(/1x,'Hit RETURN to continue ',$)");
   for (;;) {
     write_spans(kConsole);
     write_spans(report_);
-    if (has_gap()) {
-      write_lines(io_, {&kGap1, &kGap2, &kGap3, &kGap4});
-    }
-    write_lines(io_, {&kRemember1, &kRemember2, &kRemember3, &kQuestion, &kPrompt});
+    if (has_gap()) write_lines(io_, kGapRefused);
+    write_lines(io_, kOtherPeriodQuestion);
     std::string answer;
     io_.read_list(kConsole, {In::text(answer, 1)});
     if (answer == "y") {
@@ -163,9 +172,11 @@ void Normaliser::retry() {
 // A period typed by the user. The first and last year are checked against the
 // common period found, then against the full span.
 void Normaliser::type_period() {
-  static const Layout kIntro1("(/13x,'Enter the first and last years of your common period.')");
-  static const Layout kIntro2("(13x,'They must be within the full time span of the data')");
-  static const Layout kIntro3("(13x,'and the last year must be greater than the first year.')");
+  static const Layout kPeriodRules[] = {
+      Layout("(/13x,'Enter the first and last years of your common period.')"),
+      Layout("(13x,'They must be within the full time span of the data')"),
+      Layout("(13x,'and the last year must be greater than the first year.')"),
+  };
   static const Layout kFirst("(13x,'New First Year? : ',$)");
   static const Layout kLast("(13x,'New Last Year?  : ',$)");
   static const Layout kFirstAtMost("(13x,'The first year must be \xB2" " ',i4,'.')");
@@ -173,7 +184,7 @@ void Normaliser::type_period() {
   static const Layout kFirstAtLeast("(13x,'The first year must be \xB3" " ',i4,'.')");
   static const Layout kFirstNotAfterLast("(13x,'The first year must be \xB2" " the last year.')");
   static const Layout kLastAtMost("(13x,'The last year must be \xB2" " ',i4,'.')");
-  write_lines(io_, {&kIntro1, &kIntro2, &kIntro3});
+  write_lines(io_, kPeriodRules);
   float first = 0.0f;
   float last = 0.0f;
   bool ask_first = true;
@@ -211,21 +222,26 @@ void Normaliser::type_period() {
   }
 }
 
-int Normaliser::choose_method() {
-  static const Layout kLine1("(/13x,'It is time to compute the age class anomalies.')");
-  static const Layout kLine2("(13x,'You may choose ONE of two options.')");
-  static const Layout kLine3("(/13x,'If you ONLY want the MEAN removed from')");
-  static const Layout kLine4("(13x,'each age class, enter [1].')");
-  static const Layout kLine5("(/13x,'If you ALSO want the standard deviation')");
-  static const Layout kLine6("(13x,'scaled to one, enter  [2].')");
-  static const Layout kPrompt("(13x,'Enter [1 or 2] :    ',$)");
+NormalisationMethod Normaliser::choose_method() {
+  static const Layout kMethodQuestion[] = {
+      Layout("(/13x,'It is time to compute the age class anomalies.')"),
+      Layout("(13x,'You may choose ONE of two options.')"),
+      Layout("(/13x,'If you ONLY want the MEAN removed from')"),
+      Layout("(13x,'each age class, enter [1].')"),
+      Layout("(/13x,'If you ALSO want the standard deviation')"),
+      Layout("(13x,'scaled to one, enter  [2].')"),
+      Layout("(13x,'Enter [1 or 2] :    ',$)"),
+  };
   static const Layout kInvalid("(/13x,'Invalid Entry, try again.')");
   static const Layout kTryAgain("(/1x,'Hit RETURN to try again ',$)");
   for (;;) {
-    write_lines(io_, {&kLine1, &kLine2, &kLine3, &kLine4, &kLine5, &kLine6, &kPrompt});
-    int method = 0;
-    if (io_.read_list(kConsole, {In(method)}, Branch::error) != ReadStatus::ok) continue;
-    if (method == 1 || method == 2) return method;
+    write_lines(io_, kMethodQuestion);
+    int answer = 0;
+    if (io_.read_list(kConsole, {In(answer)}, Branch::error) != ReadStatus::ok) continue;
+    const auto method = static_cast<NormalisationMethod>(answer);
+    if (method == NormalisationMethod::mean_removed || method == NormalisationMethod::mean_removed_and_scaled) {
+      return method;
+    }
     io_.write(kConsole, kInvalid, {});
     if (!earlier()) wait_for_answer(io_, kTryAgain);
   }
@@ -250,7 +266,7 @@ void scale(int n, float sd, Value&& value) {
 
 // The curve of class c. False when the class is skipped (no points in the
 // period), so that its cloud is not examined either.
-bool Normaliser::normalise_curve(int c, int method) {
+bool Normaliser::normalise_curve(int c, NormalisationMethod method) {
   static const Layout kStartsAfter("(/13x,'spline ',i4,' has no points in the common period')");
   static const Layout kEndsBefore("(/13x,'spline ',i4,' has no points in the common period.')");
   static const Layout kCloudCannot("(13x,'and so the cloud cannot.')");
@@ -290,7 +306,7 @@ bool Normaliser::normalise_curve(int c, int method) {
   amstds(io_, release_, mxn_, n, rdata_.fit_y.data(), ysmu, yssd, kStatsMean);
   io_.write(report_, kMean, {c, ysmu});
   for (int i = 1; i <= n_points; ++i) rdata_.curve_value(c, i) -= ysmu;
-  if (method != 2) return true;
+  if (method != NormalisationMethod::mean_removed_and_scaled) return true;
 
   if (n < 2) {
     for (const int unit : {kConsole, report_}) {
@@ -308,7 +324,7 @@ bool Normaliser::normalise_curve(int c, int method) {
 
 // The cloud of class c: the points strictly inside the period give the mean
 // (and deviation) applied to the whole cloud.
-void Normaliser::normalise_cloud(int c, int method) {
+void Normaliser::normalise_cloud(int c, NormalisationMethod method) {
   static const Layout kNoPoints("(/13x,'cloud ',i4,' has no points in the common period.')");
   static const Layout kNotPlotted("(13x,'this cloud will not be plotted.')");
   static const Layout kMean("(1x,'index= ',i4,' ycmu= ',f8.5)");
@@ -334,7 +350,7 @@ void Normaliser::normalise_cloud(int c, int method) {
   amstds(io_, release_, mxn_, k, rdata_.fit_y.data(), ycmu, ycsd, kStatsMean);
   io_.write(report_, kMean, {c, ycmu});
   for (int m = 1; m <= n_dots; ++m) rdata_.cloud_value(c, m) -= ycmu;
-  if (method != 2) return;
+  if (method != NormalisationMethod::mean_removed_and_scaled) return;
 
   if (k < 2) {
     for (const int unit : {kConsole, report_}) {
@@ -349,7 +365,7 @@ void Normaliser::normalise_cloud(int c, int method) {
   scale(n_dots, ycsd, [&](int m) -> float& { return rdata_.cloud_value(c, m); });
 }
 
-void Normaliser::normalise_curve_and_cloud(int c, int method) {
+void Normaliser::normalise_curve_and_cloud(int c, NormalisationMethod method) {
   if (normalise_curve(c, method)) normalise_cloud(c, method);
 }
 
@@ -367,10 +383,10 @@ int Normaliser::run(int mxnc) {
 
   bool typed = false;
   if (!choose_period(typed)) return kDeclined;
-  const int method = choose_method();
+  const NormalisationMethod method = choose_method();
   if (typed) io_.write(report_, kUserPeriod, {});
   io_.write(report_, kPeriod, {nearest_int_held(cfirst_), nearest_int_held(clast_)});
-  io_.write(report_, method == 1 ? kByMean : kByMeanAndDeviation, {});
+  io_.write(report_, method == NormalisationMethod::mean_removed ? kByMean : kByMeanAndDeviation, {});
 
   for (int c = 1; c <= table_.nclass; ++c) normalise_curve_and_cloud(c, method);
   return kNormalised;

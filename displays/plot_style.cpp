@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 #include "displays/plot_limits.hpp"
 
@@ -10,20 +11,31 @@ namespace gralvo {
 
 namespace {
 
+// The answers of the background question, as its colour table lists them.
+enum class BackgroundOption : int {
+  black = 0,
+  white = 1,
+  user_defined = 2,
+};
+
 void background_colour_list(Records& io) {
-  static const Layout k1("(/13x,'COLOR TABLE (Background Only) ____________________________')");
-  static const Layout k2("(13x,'Black(0) White(1)  USER DEFINED (2)')");
-  static const Layout k3("(13x,'___________________________________________________________',/)");
-  write_lines(io, {&k1, &k2, &k3});
+  static const Layout kBackgroundTable[] = {
+      Layout("(/13x,'COLOR TABLE (Background Only) ____________________________')"),
+      Layout("(13x,'Black(0) White(1)  USER DEFINED (2)')"),
+      Layout("(13x,'___________________________________________________________',/)"),
+  };
+  write_lines(io, kBackgroundTable);
 }
 
 void colour_list(Records& io) {
-  static const Layout k1("(/13x,'COLOR TABLE ______________________________________________')");
-  static const Layout k2("(13x,'White(0) Red(1)  Yellow(2)  Green(3)  Aquamarine(4) Pink(5) ')");
-  static const Layout k3("(13x,'Wheat(6)  Grey(7)  Browm(8)  Blue(9)  BlueViolet(10)')");
-  static const Layout k4("(13x,'Cyan(11)  Turquoise(12)  Magenta(13)  Salmon(14)  Black(15)')");
-  static const Layout k5("(13x,'___________________________________________________________',/)");
-  write_lines(io, {&k1, &k2, &k3, &k4, &k5});
+  static const Layout kColourTable[] = {
+      Layout("(/13x,'COLOR TABLE ______________________________________________')"),
+      Layout("(13x,'White(0) Red(1)  Yellow(2)  Green(3)  Aquamarine(4) Pink(5) ')"),
+      Layout("(13x,'Wheat(6)  Grey(7)  Browm(8)  Blue(9)  BlueViolet(10)')"),
+      Layout("(13x,'Cyan(11)  Turquoise(12)  Magenta(13)  Salmon(14)  Black(15)')"),
+      Layout("(13x,'___________________________________________________________',/)"),
+  };
+  write_lines(io, kColourTable);
 }
 
 const Layout& to_prompt() {
@@ -97,15 +109,15 @@ void change_background(Records& io, Release release, PlotStyle& s) {
   static const Layout kBlue("(13x,'Enter BLUE value [0-255] > ',$)");
   const bool flagged = !is_gralvo24(release);  // the earlier release keeps no darkbg
   io.write(kConsole, kSelect, {});
-  const int answer = read_list_int(io);
-  if (answer == 0) {
+  const auto answer = static_cast<BackgroundOption>(read_list_int(io));
+  if (answer == BackgroundOption::black) {
     s.bg_red = s.bg_green = s.bg_blue = 0;
     if (flagged) s.darkbg = 1;
-  } else if (answer == 1) {
+  } else if (answer == BackgroundOption::white) {
     const int white = is_gralvo24(release) ? 254 : 255;
     s.bg_red = s.bg_green = s.bg_blue = white;
     if (flagged) s.darkbg = 0;
-  } else if (answer == 2) {
+  } else if (answer == BackgroundOption::user_defined) {
     io.write(kConsole, kRed, {});
     s.bg_red = read_list_int(io);
     io.write(kConsole, kGreen, {});
@@ -116,14 +128,18 @@ void change_background(Records& io, Release release, PlotStyle& s) {
   }
 }
 
+// The class list's answers that name no class.
+constexpr int kQuitAnswer = -1;
+constexpr int kAllClassesAnswer = 0;
+
 // Line and symbol colour, line style and symbol type of the dot-cloud
-// display: the class list, repeated until the user quits with -1.
+// display: the class list, repeated until the user quits.
 void class_list_dialog(Records& io, PlotOption option, ClassEntries& entries, int nclass, const int* start,
                        const int* stop) {
-  static const Layout kColourHead1("(/13x,'Select age class to color:')");
-  static const Layout kColourHead2("(13x,'[enter  0  to color all classes the same]')");
-  static const Layout kChangeHead1("(/13x,'Select age class to change:')");
-  static const Layout kChangeHead2("(13x,'[enter  0  to change all classes the same]')");
+  static const Layout kSelectToColour("(/13x,'Select age class to color:')");
+  static const Layout kAllSameColour("(13x,'[enter  0  to color all classes the same]')");
+  static const Layout kSelectToChange("(/13x,'Select age class to change:')");
+  static const Layout kAllSameChange("(13x,'[enter  0  to change all classes the same]')");
   static const Layout kQuit("(13x,'[enter -1  to quit]',/)");
   static const Layout kQuitSymbol("(13x,'[enter -1  to quit]  <32 = no symbol, 18 = star>',/)");
   static const Layout kRow("(13x,'[',i3,'] ',i4,'-',i4,3x,'[',i3,'] ',i4,'-',i4)");
@@ -147,7 +163,7 @@ void class_list_dialog(Records& io, PlotOption option, ClassEntries& entries, in
   const int highest = std::min(kMaxAgeClasses, static_cast<int>(entries.size()));
 
   for (;;) {
-    write_lines(io, {colouring ? &kColourHead1 : &kChangeHead1, colouring ? &kColourHead2 : &kChangeHead2,
+    write_lines(io, {colouring ? &kSelectToColour : &kSelectToChange, colouring ? &kAllSameColour : &kAllSameChange,
                      option == PlotOption::symbol_type ? &kQuitSymbol : &kQuit});
     for (int r = 1; r <= (nclass + 1) / 2; ++r) {
       const int a = 2 * r - 1, b = 2 * r;
@@ -155,11 +171,11 @@ void class_list_dialog(Records& io, PlotOption option, ClassEntries& entries, in
     }
     io.write(kConsole, class_prompt, {});
     const int cls = read_list_int(io);
-    if (cls == -1) return;
-    if (cls < -1 || cls > highest) continue;
+    if (cls == kQuitAnswer) return;
+    if (cls < kQuitAnswer || cls > highest) continue;
     io.write(kConsole, value_prompt, {});
     const int value = read_i4(io);
-    if (cls == 0) {
+    if (cls == kAllClassesAnswer) {
       const int last = std::min(nclass, highest);
       for (int i = 1; i <= last; ++i) entries[i - 1] = value;
     } else {
@@ -168,16 +184,22 @@ void class_list_dialog(Records& io, PlotOption option, ClassEntries& entries, in
   }
 }
 
+// The answers of the single-class view's curve menu.
+enum class CurveOption : int {
+  spline_fit = 1,
+  error_bounds = 2,
+};
+
 // Line colour and line style of the single-class view: entry 1 is the spline and the cloud,
 // entry 2 the error bounds.
-void fit_or_bounds_dialog(Records& io, const Layout& which1, const Layout& which2,
-                          const Layout& value_prompt, ClassEntries& entries) {
-  io.write(kConsole, which1, {});
-  io.write(kConsole, which2, {});
-  const int which = read_i4(io);
+void fit_or_bounds_dialog(Records& io, std::span<const Layout> curve_menu, const Layout& value_prompt,
+                          ClassEntries& entries) {
+  write_lines(io, curve_menu);
+  const auto which = static_cast<CurveOption>(read_i4(io));
   io.write(kConsole, value_prompt, {});
   const int value = read_i4(io);
-  if (which == 1 || which == 2) entries[which - 1] = value;
+  if (which == CurveOption::spline_fit) entries[0] = value;
+  if (which == CurveOption::error_bounds) entries[1] = value;
 }
 
 void single_entry_dialog(Records& io, const Layout& prompt, int& entry, bool list_directed) {
@@ -191,10 +213,14 @@ void line_dialog(Records& io, PlotOption option, ClassEntries& entries, int plot
                  const int* start, const int* stop) {
   static const Layout kSeriesColour("(/13x,'Select new LINE color: [0-15] : ',$)");
   static const Layout kSeriesStyle("(/13x,'Change LINE style: Enter a value [1-8] > ',$)");
-  static const Layout kWhichColour1("(/13x,'Change Spline Fit color   [1]')");
-  static const Layout kWhichColour2("(13x,'Change Error Bounds color [2] :',$)");
-  static const Layout kWhichStyle1("(/13x,'Change Spline Fit   [1]')");
-  static const Layout kWhichStyle2("(13x,'Change Error Bounds [2] : ',$)");
+  static const Layout kCurveColourMenu[] = {
+      Layout("(/13x,'Change Spline Fit color   [1]')"),
+      Layout("(13x,'Change Error Bounds color [2] :',$)"),
+  };
+  static const Layout kCurveStyleMenu[] = {
+      Layout("(/13x,'Change Spline Fit   [1]')"),
+      Layout("(13x,'Change Error Bounds [2] : ',$)"),
+  };
   static const Layout kValueColour("(/13x,'Select new LINE color [0-15] : ',$)");
   static const Layout kValueStyle("(/13x,'Select new LINE style [1-8] : ',$)");
   const bool colour = option == PlotOption::line_colour;
@@ -203,8 +229,8 @@ void line_dialog(Records& io, PlotOption option, ClassEntries& entries, int plot
   } else if (plotmode == kAgeClassClouds) {
     class_list_dialog(io, option, entries, nclass, start, stop);
   } else {
-    fit_or_bounds_dialog(io, colour ? kWhichColour1 : kWhichStyle1, colour ? kWhichColour2 : kWhichStyle2,
-                         colour ? kValueColour : kValueStyle, entries);
+    fit_or_bounds_dialog(io, colour ? kCurveColourMenu : kCurveStyleMenu, colour ? kValueColour : kValueStyle,
+                         entries);
   }
 }
 

@@ -26,17 +26,17 @@ struct RandomRequest {
 
 // The number of classes, asked until it is at most max_classes.
 int read_random_count(Records& io, int max_classes) {
-  static const Layout kCount1("(//13x,'Enter number of random age classes to create.')");
-  static const Layout kCount2("(13x,'Value cannot exceed [',i2,']   : ',$)");
-  static const Layout kCountHigh1("(/13x,'WARNING. Number of age classes requested exceeds')");
-  static const Layout kCountHigh2("(13x,'maximum allowed [',i2,']')");
+  static const Layout kCount("(//13x,'Enter number of random age classes to create.')");
+  static const Layout kCountLimit("(13x,'Value cannot exceed [',i2,']   : ',$)");
+  static const Layout kCountTooHigh("(/13x,'WARNING. Number of age classes requested exceeds')");
+  static const Layout kMaximumAllowed("(13x,'maximum allowed [',i2,']')");
   for (;;) {
-    io.write(kConsole, kCount1, {});
-    io.write(kConsole, kCount2, {max_classes});
+    io.write(kConsole, kCount, {});
+    io.write(kConsole, kCountLimit, {max_classes});
     const int count = read_list_int(io);
     if (count <= max_classes) return count;
-    io.write(kConsole, kCountHigh1, {});
-    io.write(kConsole, kCountHigh2, {max_classes});
+    io.write(kConsole, kCountTooHigh, {});
+    io.write(kConsole, kMaximumAllowed, {max_classes});
   }
 }
 
@@ -46,10 +46,10 @@ RandomRequest read_random_range(Records& io, int agemin, int agemax) {
   static const Layout kStart("(/13x,'Enter minimum start age. Must be in the range of')");
   static const Layout kStop("(/13x,'Enter maximum stop age.  Must be in the range of')");
   static const Layout kRange("(13x,'[',i4,',',i4,'] : ',$)");
-  static const Layout kStartBad1("(/13x,'WARNING. Minimum start age must be greater than [',i2,']')");
-  static const Layout kStartBad2("(13x,'and less than [',i2,']')");
-  static const Layout kStopBad1("(/13x,'WARNING. Maximum age must be less than [',i2,']')");
-  static const Layout kStopBad2("(13x,'and greater than [',i2,']')");
+  static const Layout kStartGreaterThan("(/13x,'WARNING. Minimum start age must be greater than [',i2,']')");
+  static const Layout kStartLessThan("(13x,'and less than [',i2,']')");
+  static const Layout kStopLessThan("(/13x,'WARNING. Maximum age must be less than [',i2,']')");
+  static const Layout kStopGreaterThan("(13x,'and greater than [',i2,']')");
   static const Layout kSeed("(/13x,'Enter seed for random number generator [any integer] : ',$)");
   RandomRequest r;
   for (;;) {
@@ -57,16 +57,16 @@ RandomRequest read_random_range(Records& io, int agemin, int agemax) {
     io.write(kConsole, kRange, {agemin, agemax});
     r.first = read_list_int(io);
     if (r.first >= agemin && r.first <= agemax) break;
-    io.write(kConsole, kStartBad1, {agemin});
-    io.write(kConsole, kStartBad2, {agemax});
+    io.write(kConsole, kStartGreaterThan, {agemin});
+    io.write(kConsole, kStartLessThan, {agemax});
   }
   for (;;) {
     io.write(kConsole, kStop, {});
     io.write(kConsole, kRange, {r.first + 1, agemax});
     r.last = read_list_int(io);
     if (r.last <= agemax && r.last >= r.first) break;
-    io.write(kConsole, kStopBad1, {agemax});
-    io.write(kConsole, kStopBad2, {r.first + 1});
+    io.write(kConsole, kStopLessThan, {agemax});
+    io.write(kConsole, kStopGreaterThan, {r.first + 1});
   }
   io.write(kConsole, kSeed, {});
   r.seed = read_list_int(io);
@@ -76,20 +76,20 @@ RandomRequest read_random_range(Records& io, int agemin, int agemax) {
 // Why the draw of nclass classes over `r` found no partition; the dialog then
 // asks for all four values again.
 void explain_no_partition(Records& io, int nclass, const RandomRequest& r, const PartitionOutcome& outcome) {
-  static const Layout kNoRoom1("(/13x,'WARNING. ',i2,' random age classes cannot be drawn')");
-  static const Layout kNoRoom2("(13x,'between the ages ',i4,' and ',i4,'; that range holds')");
-  static const Layout kNoRoom3("(13x,'at most ',i4,' classes. Enter the values again.')");
-  static const Layout kNoRoomAtAll3("(13x,'fewer than the 2 classes a random partition needs.')");
-  static const Layout kGaveUp1("(/13x,'WARNING. No partition into ',i2,' random age classes')");
-  static const Layout kGaveUp2("(13x,'between the ages ',i4,' and ',i4,' was found in ',i8,' passes.')");
-  static const Layout kGaveUp3("(13x,'Fewer classes or a wider range will do.')");
+  static const Layout kCannotDraw("(/13x,'WARNING. ',i2,' random age classes cannot be drawn')");
+  static const Layout kRangeHolds("(13x,'between the ages ',i4,' and ',i4,'; that range holds')");
+  static const Layout kAtMost("(13x,'at most ',i4,' classes. Enter the values again.')");
+  static const Layout kFewerThanTwo("(13x,'fewer than the 2 classes a random partition needs.')");
+  static const Layout kNotFound("(/13x,'WARNING. No partition into ',i2,' random age classes')");
+  static const Layout kPassesTried("(13x,'between the ages ',i4,' and ',i4,' was found in ',i8,' passes.')");
+  static const Layout kFewerOrWider("(13x,'Fewer classes or a wider range will do.')");
   static const Layout kEnterAgain("(13x,'Enter the values again.')");
   if (outcome.kind == PartitionOutcome::Kind::gave_up) {
     // The count fits the range, but so tightly that the draw almost never
     // finds a partition: asking again spares an endless wait.
-    io.write(kConsole, kGaveUp1, {nclass});
-    io.write(kConsole, kGaveUp2, {r.first, r.last, outcome.passes});
-    write_lines(io, {&kGaveUp3, &kEnterAgain});
+    io.write(kConsole, kNotFound, {nclass});
+    io.write(kConsole, kPassesTried, {r.first, r.last, outcome.passes});
+    write_lines(io, {&kFewerOrWider, &kEnterAgain});
     return;
   }
   // The inner boundaries are distinct ages from first to last-1 (0 cannot
@@ -97,14 +97,14 @@ void explain_no_partition(Records& io, int nclass, const RandomRequest& r, const
   // ages. Asking again is the only way on: the draw could never finish.
   const std::int64_t inner = r.first == 0 ? std::int64_t{r.last} - 1 : std::int64_t{r.last} - r.first;
   const int most = static_cast<int>(std::clamp<std::int64_t>(inner + 1, 0, 9999));
-  io.write(kConsole, kNoRoom1, {nclass});
-  io.write(kConsole, kNoRoom2, {r.first, r.last});
+  io.write(kConsole, kCannotDraw, {nclass});
+  io.write(kConsole, kRangeHolds, {r.first, r.last});
   // A single class is no partition (a count of 1 ends the run in the sort),
   // so a range without an inner boundary is not offered as holding one.
   if (most >= 2) {
-    io.write(kConsole, kNoRoom3, {most});
+    io.write(kConsole, kAtMost, {most});
   } else {
-    write_lines(io, {&kNoRoomAtAll3, &kEnterAgain});
+    write_lines(io, {&kFewerThanTwo, &kEnterAgain});
   }
 }
 

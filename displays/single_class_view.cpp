@@ -76,8 +76,8 @@ int SingleClassView::select_class(Records& io, Release release, const AgeClassPl
   static const Layout kPrompt("(13x,'enter selection : ',$)");
   static const Layout kAnswer("(i2)");
   static const Layout kUnreadable("(/13x,'Invalid entry. Please make a new selection')");
-  static const Layout kOutOfRange1("(/13x,'ERROR you have entered an invalid number.')");
-  static const Layout kOutOfRange2("(13x,'Please enter a value between 1 - ',i3)");
+  static const Layout kInvalidNumber("(/13x,'ERROR you have entered an invalid number.')");
+  static const Layout kClassRange("(13x,'Please enter a value between 1 - ',i3)");
   const bool wait = !is_gralvo24(release);
   for (;;) {
     write_lines(io, {&kTitle, &kColumns});
@@ -91,8 +91,8 @@ int SingleClassView::select_class(Records& io, Release release, const AgeClassPl
     if (io.read(kConsole, kAnswer, {In(selection)}, Branch::error) != ReadStatus::ok) {
       io.write(kConsole, kUnreadable, {});
     } else if (selection < 1 || selection > table.nclass) {
-      io.write(kConsole, kOutOfRange1, {});
-      io.write(kConsole, kOutOfRange2, {table.nclass});
+      io.write(kConsole, kInvalidNumber, {});
+      io.write(kConsole, kClassRange, {table.nclass});
     } else {
       return selection;
     }
@@ -163,28 +163,27 @@ void SingleClassView::run(Records& io, Release release, ScreenDevice& screen, Ag
                           const AgeClassTable& table, PlotStyle& dot_cloud_style, int ivar) {
   static const Layout kFrom("(/1x,'from Gralvoplt4 *****')");
   static const Layout kStatsHeader("('       bw      df      gcv     msr     mse     EV      msw     nps')");
-  static const Layout kMenu1("(//13x,'********** PLOT APPEARANCE MENU ***********')");
-  static const Layout kMenu2("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')");
-  static const Layout kMenu3("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')");
-  static const Layout kMenu4("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')");
-  static const Layout kMenu5("(13x,' LINE color          [3]   MINOR ticks Z  [13]')");
-  static const Layout kMenu6("(13x,' TEXT color          [4]   Max. X         [14]')");
-  static const Layout kMenu7("(13x,' SYMBOL color        [5]   Min. X         [15]')");
-  static const Layout kMenu8("(13x,' LINE style          [6]   Max. Y         [16]')");
-  static const Layout kMenu9("(13x,' SYMBOL type         [7]   Min. Y         [17]')");
-  static const Layout kMenu10("(13x,' MAJOR ticks X       [8]   ')");
-  static const Layout kMenu11("(13x,' MINOR ticks X       [9]   ')");
-  static const Layout kMenu12("(13x,'             -PLOT OPTIONS MENU- ')");
-  static const Layout kMenu13("(13x,'                           save PLOT(b/w) [77]')");
-  static const Layout kMenu14("(13x,' VIEW CURVE FIT      [55]  save PLOT(rgb) [88] ')");
-  static const Layout kMenu15("(13x,' SAVE data           [66]  RESET options  [99]')");
-  static const Layout kMenu16("(13x,' RETURN to Dot Cloud menu [-1]  ')");
-  static const Layout kMenu17("(13x,'____________________________________________')");
-  static const Layout kPrompt("(/13x,' enter option number : ',$)");
+  static const Layout kMenu[] = {
+      Layout("(//13x,'********** PLOT APPEARANCE MENU ***********')"),
+      Layout("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')"),
+      Layout("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')"),
+      Layout("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')"),
+      Layout("(13x,' LINE color          [3]   MINOR ticks Z  [13]')"),
+      Layout("(13x,' TEXT color          [4]   Max. X         [14]')"),
+      Layout("(13x,' SYMBOL color        [5]   Min. X         [15]')"),
+      Layout("(13x,' LINE style          [6]   Max. Y         [16]')"),
+      Layout("(13x,' SYMBOL type         [7]   Min. Y         [17]')"),
+      Layout("(13x,' MAJOR ticks X       [8]   ')"),
+      Layout("(13x,' MINOR ticks X       [9]   ')"),
+      Layout("(13x,'             -PLOT OPTIONS MENU- ')"),
+      Layout("(13x,'                           save PLOT(b/w) [77]')"),
+      Layout("(13x,' VIEW CURVE FIT      [55]  save PLOT(rgb) [88] ')"),
+      Layout("(13x,' SAVE data           [66]  RESET options  [99]')"),
+      Layout("(13x,' RETURN to Dot Cloud menu [-1]  ')"),
+      Layout("(13x,'____________________________________________')"),
+      Layout("(/13x,' enter option number : ',$)"),
+  };
   static const Layout kAnswer("(i2)");
-  static const Layout* const kMenu[] = {&kMenu1,  &kMenu2,  &kMenu3,  &kMenu4,  &kMenu5,  &kMenu6,
-                                        &kMenu7,  &kMenu8,  &kMenu9,  &kMenu10, &kMenu11, &kMenu12,
-                                        &kMenu13, &kMenu14, &kMenu15, &kMenu16, &kMenu17, &kPrompt};
 
   // With no class there is nothing to list or select.
   if (table.nclass < 1) return;

@@ -147,12 +147,12 @@ void MainProgram::banner() {
 
 void MainProgram::ask_raw_file() {
   static const Layout kPrompt("(/1x,'Enter raw ring width file  name : ',$)");
-  static const Layout kA("(a)");
+  static const Layout kName("(a)");
   static const Layout kNotFound("(//1x,'File > ',a,' < not found')");
   static const Layout kAgain("(1x,'Please enter a new file name or terminate the program')");
   for (;;) {
     io_.write(kConsole, kPrompt, {});
-    io_.read(kConsole, kA, {In::text(st_.raw_file_name, 40)});
+    io_.read(kConsole, kName, {In::text(st_.raw_file_name, 40)});
     if (is_gralvo24(release_) || io_.exists(st_.raw_file_name)) return;
     io_.write(kConsole, kNotFound, {st_.raw_file_name});
     io_.write(kConsole, kAgain, {});
@@ -215,13 +215,13 @@ bool MainProgram::load() {
 
 void MainProgram::start_load() {
   // The raw file is only read: it is opened for reading only in every release.
-  io_.open(kInputUnit, st_.raw_file_name, {FileStatus::old_file, true, 0});
+  io_.open(kInputUnit, st_.raw_file_name, OpenOptions{.status = FileStatus::old_file, .read_only = true});
   ask_variable();
 
   static const Layout kProcessing("(/1x,'Processing file ',a)");
   static const Layout kReading("(/13x,'Reading in file ',a)");
   io_.write(kConsole, is_gralvo24(release_) ? kReading : kProcessing, {st_.raw_file_name});
-  io_.open(kReportUnit, report_name_, {FileStatus::unknown, false, 200000});
+  io_.open(kReportUnit, report_name_, OpenOptions{.status = FileStatus::unknown, .record_length = 200000});
 }
 
 void MainProgram::read_all_series() {
@@ -261,10 +261,10 @@ void MainProgram::check_capacities(int k, int n, std::int64_t value_total) {
 
 void MainProgram::check_ring_range(int k, const RawSeries& series) {
   if (series.n <= 0) return;
-  static const Layout k1("(13x,'The radius ',i7,' has a ring at ',a,' ',i7,', which is outside')");
-  static const Layout k2("(13x,'the allowed range ',i4,' to ',i4,'. Program Terminating...')");
+  static const Layout kRingOutside("(13x,'The radius ',i7,' has a ring at ',a,' ',i7,', which is outside')");
+  static const Layout kAllowedRange("(13x,'the allowed range ',i4,' to ',i4,'. Program Terminating...')");
   const auto outside = [&](const char* what, std::int64_t value) {
-    load_stop(k1, {k, what, int_item(static_cast<double>(value))}, k2, {1, kMaxRings});
+    load_stop(kRingOutside, {k, what, int_item(static_cast<double>(value))}, kAllowedRange, {1, kMaxRings});
   };
   // The message names the first ring outside the range.
   const int year = series.year;
@@ -322,10 +322,10 @@ void MainProgram::menu() {
       Layout("(13x,'____________________________________________________')"),
       Layout("(/13x,'Enter option [1-5] : ',$)"),
   };
-  static const Layout kI2("(i2)");
+  static const Layout kOption("(i2)");
   for (;;) {
     write_lines(io_, kMenu);
-    io_.read(kConsole, kI2, {st_.menu_option});
+    io_.read(kConsole, kOption, {st_.menu_option});
     switch (static_cast<MainMenuOption>(st_.menu_option)) {
       case MainMenuOption::cambially_aligned:
       case MainMenuOption::cross_dated:
