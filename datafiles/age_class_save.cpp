@@ -8,6 +8,7 @@
 
 #include "datafiles/series_by_mode.hpp"
 #include "model/units.hpp"
+#include "records/internal_record.hpp"
 
 namespace gralvo {
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "model/series_store.hpp"
+#include "records/internal_record.hpp"
 
 namespace gralvo {
 

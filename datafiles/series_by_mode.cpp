@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/series_store.hpp"
+#include "records/internal_record.hpp"
 #include "records/text_trim.hpp"
 
 namespace gralvo {

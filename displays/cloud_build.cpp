@@ -7,6 +7,7 @@
 #include "model/bandwidth_rule.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/internal_record.hpp"
 #include "records/rounding.hpp"
 
 namespace gralvo {

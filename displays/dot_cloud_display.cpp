@@ -9,6 +9,7 @@
 #include "displays/normalisation.hpp"
 #include "displays/plot_limits.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/internal_record.hpp"
 
 namespace gralvo {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "records/file_identity.hpp"
 #include "records/records.hpp"
 
 namespace gralvo {

@@ -12,6 +12,7 @@
 #include "model/modes.hpp"
 #include "model/units.hpp"
 #include "records/console_dialogue.hpp"
+#include "records/internal_record.hpp"
 
 namespace gralvo {
 

@@ -26,6 +26,7 @@
 #include "program/console_settings.hpp"
 #include "program/rcs_conversation.hpp"
 #include "records/records.hpp"
+#include "records/standard_streams.hpp"
 
 namespace gralvo {
 

@@ -5,6 +5,7 @@
 
 #include "records/edit.hpp"
 #include "records/layout_node.hpp"
+#include "records/run_end.hpp"
 #include "records/text_trim.hpp"
 
 namespace gralvo {
@@ -329,6 +330,13 @@ void FormatEngine::read(const Layout& layout, std::span<const In> items, const N
   Reader reader(items, next, end_reason);
   reader.start();
   walk(*layout.root_, reader);
+}
+
+ReadStatus settle_read_failure(const ReadFailure& failure, Branch branches, const std::string& statement) {
+  const int taken = static_cast<int>(branches);
+  if (failure.status == ReadStatus::error && (taken & static_cast<int>(Branch::error)) != 0) return ReadStatus::error;
+  if (failure.status == ReadStatus::end && (taken & static_cast<int>(Branch::end)) != 0) return ReadStatus::end;
+  throw run_time_error(failure.reason, statement);
 }
 
 }  // namespace gralvo

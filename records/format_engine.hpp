@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/records.hpp"
+#include "records/items.hpp"
+#include "records/layout.hpp"
 
 namespace gralvo {
 
@@ -38,6 +39,11 @@ class FormatEngine {
   using Next = std::function<bool(std::string& record)>;
   static void read(const Layout& layout, std::span<const In> items, const Next& next, std::string_view end_reason);
 };
+
+// What a read's failure gives a statement with these branches: the status
+// of the branch that takes it, or else the run-time error report naming the
+// failure and `statement`.
+ReadStatus settle_read_failure(const ReadFailure& failure, Branch branches, const std::string& statement);
 
 // The longest output record of a unit without a record length.
 inline constexpr std::size_t kLongestRecord = std::size_t{1} << 22;

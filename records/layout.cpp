@@ -3,6 +3,7 @@
 
 #include "records/layout_node.hpp"
 #include "records/quoted_text.hpp"
+#include "records/run_end.hpp"
 
 namespace gralvo {
 

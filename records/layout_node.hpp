@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/records.hpp"
+#include "records/layout.hpp"
 
 namespace gralvo {
 

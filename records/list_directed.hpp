@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "records/format_engine.hpp"
-#include "records/records.hpp"
+#include "records/items.hpp"
 
 namespace gralvo {
 

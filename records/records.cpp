@@ -8,13 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "records/edit.hpp"
 #include "records/format_engine.hpp"
+#include "records/internal_record.hpp"
 #include "records/list_directed.hpp"
 #include "records/text_trim.hpp"
 
@@ -122,7 +121,7 @@ void close_stream(Records::Unit& u) {
 RunEnd write_failure(const Records::Unit& u);
 
 // A failed write of a unit that is not a save ends the run at once: no file
-// the run relies on (the report above all) is taken for whole when it is not.
+// the run relies on is taken for whole when it is not.
 void end_run_if_failed(Records::Unit& u) {
   if (u.error == 0 || u.save || u.reported) return;
   u.reported = true;
@@ -130,101 +129,9 @@ void end_run_if_failed(Records::Unit& u) {
   throw write_failure(u);
 }
 
-ReadStatus settle(const ReadFailure& failure, Branch branches, const std::string& statement) {
-  const int taken = static_cast<int>(branches);
-  if (failure.status == ReadStatus::error && (taken & static_cast<int>(Branch::error)) != 0) return ReadStatus::error;
-  if (failure.status == ReadStatus::end && (taken & static_cast<int>(Branch::end)) != 0) return ReadStatus::end;
-  throw run_time_error(failure.reason, statement);
-}
-
 std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-// The offset just after the last line end among the first `end` bytes of the
-// file open on `fd` (0 when there is none), read backwards in blocks; -1 when
-// the file cannot be read back.
-off_t after_last_line_end(int fd, off_t end) {
-  constexpr off_t kBlock = 4096;
-  char block[kBlock];
-  while (end > 0) {
-    const off_t from = end > kBlock ? end - kBlock : 0;
-    const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(end - from), from);
-    if (got != end - from) return -1;
-    for (off_t k = got; k > 0; --k) {
-      if (block[k - 1] == '\n') return from + k;
-    }
-    end = from;
-  }
-  return 0;
-}
-
-
 }  // namespace
-
-Out int_item(double v) {
-  const double t = std::trunc(v);
-  if (t >= -2147483648.0 && t <= 2147483647.0) return Out(static_cast<int>(t));
-  return Out(v);
-}
-
-Out nint_item(double v) {
-  const double r = std::round(v);
-  if (r >= -2147483648.0 && r <= 2147483647.0) return Out(static_cast<int>(r));
-  return Out(v);
-}
-
-// ---------------------------------------------------------------------------
-// Internal records.
-
-std::string format_record(const Layout& layout, std::span<const Out> items, int length) {
-  std::string result;
-  bool first = true;
-  try {
-    FormatEngine::write(layout, items, kLongestRecord, [&](std::string_view record, bool) {
-      if (!first) result.push_back('\n');
-      first = false;
-      result.append(record);
-    });
-  } catch (const LayoutFault& fault) {
-    throw run_time_error(fault.reason, "WRITE statement on an internal record");
-  }
-  if (length > 0) result = edit::fit(result, length);
-  return result;
-}
-
-std::string format_record(const Layout& layout, std::initializer_list<Out> items, int length) {
-  return format_record(layout, std::span<const Out>(items.begin(), items.size()), length);
-}
-
-ReadStatus read_record(std::string_view record, const Layout& layout, std::span<const In> items, Branch branches) {
-  // Each line of the text is one record.
-  std::size_t at = 0;
-  bool done = false;
-  const FormatEngine::Next next = [&](std::string& r) {
-    if (done) return false;
-    const std::size_t cut = record.find('\n', at);
-    r.assign(record.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
-    if (cut == std::string_view::npos) {
-      done = true;
-    } else {
-      at = cut + 1;
-    }
-    return true;
-  };
-  const std::string statement = "READ statement on an internal record";
-  try {
-    FormatEngine::read(layout, items, next, "End of the internal record");
-  } catch (const ReadFailure& failure) {
-    return settle(failure, branches, statement);
-  } catch (const LayoutFault& fault) {
-    throw run_time_error(fault.reason, statement);
-  }
-  return ReadStatus::ok;
-}
-
-ReadStatus read_record(std::string_view record, const Layout& layout, std::initializer_list<In> items,
-                       Branch branches) {
-  return read_record(record, layout, std::span<const In>(items.begin(), items.size()), branches);
-}
 
 // ---------------------------------------------------------------------------
 // Units.
@@ -378,7 +285,7 @@ ReadStatus Records::read(int unit, const Layout& layout, std::span<const In> ite
   try {
     FormatEngine::read(layout, items, next, u.console ? "End of input" : "End of file");
   } catch (const ReadFailure& failure) {
-    return settle(failure, branches, describe("READ", u));
+    return settle_read_failure(failure, branches, describe("READ", u));
   } catch (const LayoutFault& fault) {
     throw run_time_error(fault.reason, describe("READ", u));
   }
@@ -392,7 +299,7 @@ ReadStatus Records::read_list(int unit, std::initializer_list<In> items, Branch 
     read_list_items(std::span<const In>(items.begin(), items.size()), next,
                     u.console ? "End of input" : "End of file");
   } catch (const ReadFailure& failure) {
-    return settle(failure, branches, describe("READ", u));
+    return settle_read_failure(failure, branches, describe("READ", u));
   }
   return ReadStatus::ok;
 }
@@ -415,8 +322,8 @@ std::optional<Records::OpenRefusal> Records::open_file(int unit, const std::stri
       return std::nullopt;
     }
   }
-  // A file held open on another unit (the report file above all) is never
-  // opened a second time: that would empty it, or write into it from two places.
+  // A file held open on another unit is never opened a second time: that
+  // would empty it, or write into it from two places.
   if (const int holder = there ? unit_holding(info.st_dev, info.st_ino) : 0; holder != 0 && holder != unit) {
     return OpenRefusal{"File " + quoted(file_name) + " is open on unit " + std::to_string(holder),
                        held_open_reason(holder)};
@@ -541,44 +448,6 @@ int Records::unit_holding(dev_t device, ino_t inode) const {
   return 0;
 }
 
-std::string held_open_reason(int unit) { return "this run has it open on unit " + std::to_string(unit); }
-
-WrittenFile written_file(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return {};
-  return WrittenFile{info.st_dev, info.st_ino, S_ISREG(info.st_mode), info.st_size};
-}
-
-CutShortFile remove_cut_short(const std::string& name, const WrittenFile& file) {
-  if (!file.regular) return CutShortFile::nothing_kept;
-  struct stat now {};
-  if (::lstat(name.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_dev == file.device &&
-      now.st_ino == file.inode && ::unlink(name.c_str()) == 0) {
-    return CutShortFile::removed;
-  }
-  return file.size > 0 ? CutShortFile::holds_part : CutShortFile::nothing_kept;
-}
-
-void cut_to_whole_records(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
-  const off_t whole = after_last_line_end(fd, info.st_size);
-  if (whole >= 0 && whole < info.st_size) (void)::ftruncate(fd, whole);
-}
-
-int open_for_writing(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
-
 bool Records::is_open(int unit) const { return unit == kConsole || units_.count(unit) != 0; }
 
 bool Records::exists(std::string_view name) const {
@@ -662,19 +531,6 @@ std::string Records::close_all() {
   if (out_ != nullptr) std::fflush(out_);
   if (err_ != nullptr) std::fflush(err_);
   return failures;
-}
-
-void guard_standard_streams() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free number is the closed stream's own.
-    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
-      ::dup2(null, fd);
-      ::close(null);
-    }
-  }
-  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace gralvo

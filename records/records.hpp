@@ -1,33 +1,33 @@
-// The record service: every line the program writes or reads, on the console
-// or in a file, passes through here, driven by a Layout (a run-time format of
-// edit descriptors such as "(/13x,'Enter option [1-5] : ',$)").
+// The record service: the units (console and files) with their open, close
+// and backspace, and every statement on them: formatted and list-directed
+// writes and reads with their error and end branches, a console line as
+// typed, pause and stop. Every line the program writes or reads, on the
+// console or in a file, passes through here, driven by a Layout
+// (records/layout.hpp) with its items (records/items.hpp).
 //
 // Conventions
 //  - Units are small integers; kConsole stands for standard input/output.
-//  - Layout texts are written exactly as the program's messages quote them.
-//    The not-equal, less-or-equal and greater-or-equal signs inside message
-//    texts are the single bytes 0xAD, 0xB2 and 0xB3 ("\xAD" etc.; close the
-//    string literal after a hex escape: "in readdec maxval \xAD" " mx: ").
 //  - A literal layout is parsed once, at its first use:
 //        static const Layout kPrompt("(/13x,'Enter option [1-5] : ',$)");
 //        io.write(kConsole, kPrompt, {});
-//  - The end of a run is an exception (RunEnd); run_program catches it.
+//  - The end of a run is an exception (RunEnd); only the program's outermost
+//    routine catches it, and close_all then closes every unit.
 #pragma once
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "records/file_identity.hpp"
+#include "records/items.hpp"
+#include "records/layout.hpp"
 #include "records/run_end.hpp"
 
 namespace gralvo {
@@ -35,103 +35,6 @@ namespace gralvo {
 // Units 5 and 6, while no file is opened on them, are the console too; any
 // other unit used before an open is connected to the file "fort.<unit>".
 inline constexpr int kConsole = -1;
-
-// ---------------------------------------------------------------------------
-// A parsed layout. Immutable once built. Constructing one from a text that
-// cannot be interpreted throws the run-time error report (RunEnd, status -1).
-class Layout {
- public:
-  explicit Layout(std::string_view text);
-  ~Layout();
-  Layout(Layout&&) noexcept;
-  Layout& operator=(Layout&&) noexcept;
-  Layout(const Layout&) = delete;
-  Layout& operator=(const Layout&) = delete;
-
-  const std::string& text() const { return text_; }
-
-  struct Node;  // parsed form, private to the engine
-
- private:
-  friend class FormatEngine;
-  std::string text_;
-  std::unique_ptr<Node> root_;
-};
-
-// ---------------------------------------------------------------------------
-// Items written: integers, reals (single or double precision), texts (written
-// with their full length, trailing blanks included) and logicals.
-class Out {
- public:
-  enum class Kind { integer, real, dbl, text, logical };
-  Out(int v) : kind_(Kind::integer), i_(v) {}
-  Out(float v) : kind_(Kind::real), f_(v) {}
-  Out(double v) : kind_(Kind::dbl), d_(v) {}
-  Out(bool v) : kind_(Kind::logical), b_(v) {}
-  Out(const char* v) : kind_(Kind::text), s_(v) {}
-  Out(std::string_view v) : kind_(Kind::text), s_(v) {}
-  Out(const std::string& v) : kind_(Kind::text), s_(v) {}
-
-  Kind kind() const { return kind_; }
-  std::int32_t integer() const { return i_; }
-  float real() const { return f_; }
-  double dbl() const { return d_; }
-  bool logical() const { return b_; }
-  std::string_view text() const { return s_; }
-
- private:
-  Kind kind_;
-  std::int32_t i_ = 0;
-  float f_ = 0.0f;
-  double d_ = 0.0;
-  bool b_ = false;
-  std::string_view s_;
-};
-
-// A real value converted for an integer field: truncated toward zero
-// (int_item) or rounded to the nearest integer, halves away from zero
-// (nint_item). Within the 32-bit range the item is that integer; beyond it (or
-// NaN) it stays real, and an I field shows it as asterisks (1.0e10 in I4 gives
-// "****"). A real item given straight to an I field is truncated the same way.
-Out int_item(double v);
-Out nint_item(double v);
-
-// Items read: references to the program's variables. A text variable has a
-// fixed length: after the read it holds exactly `length` characters (padded
-// with blanks, or the rightmost characters kept, as the descriptor says).
-class In {
- public:
-  enum class Kind { integer, real, dbl, text, logical };
-  In(std::int32_t& v) : kind_(Kind::integer), i_(&v) {}
-  In(float& v) : kind_(Kind::real), f_(&v) {}
-  In(double& v) : kind_(Kind::dbl), d_(&v) {}
-  In(bool& v) : kind_(Kind::logical), b_(&v) {}
-  static In text(std::string& v, int length) { return In(v, length); }
-
-  Kind kind() const { return kind_; }
-  std::int32_t& integer() const { return *i_; }
-  float& real() const { return *f_; }
-  double& dbl() const { return *d_; }
-  bool& logical() const { return *b_; }
-  std::string& text() const { return *s_; }
-  int length() const { return len_; }
-
- private:
-  In(std::string& v, int length) : kind_(Kind::text), s_(&v), len_(length) {}
-  Kind kind_;
-  std::int32_t* i_ = nullptr;
-  float* f_ = nullptr;
-  double* d_ = nullptr;
-  bool* b_ = nullptr;
-  std::string* s_ = nullptr;
-  int len_ = 0;
-};
-
-// Which branches a read statement has. A failure without its branch ends the
-// run with the run-time error report.
-enum class Branch { none = 0, error = 1, end = 2, both = 3 };
-
-enum class ReadStatus { ok, error, end };
 
 enum class FileStatus { old_file, unknown };  // "OLD" / "UNKNOWN"
 
@@ -142,53 +45,12 @@ struct OpenOptions {
   // A save: opened for writing only, without waiting for a reader
   // (open_for_writing); a write, flush or close that fails does not end the
   // run: the failure is kept for close_save, which says whether the file was
-  // written whole. On any other unit (the report file above all) such a
+  // written whole. On any other unit (a file the run relies on) such a
   // failure ends the run at once with the run-time error report, naming the
   // file and the system's reason, after cutting the file back to its last
-  // complete record.
+  // complete record (cut_to_whole_records).
   bool save = false;
 };
-
-// Which file a stream writes: its device and inode, whether it is a plain
-// file, and its size when it was looked at.
-struct WrittenFile {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool regular = false;
-  off_t size = 0;
-};
-// The file open on descriptor `fd`; a plain-file-less, zero identity when it
-// cannot be told.
-WrittenFile written_file(int fd);
-
-// What became of a file that a failed write left cut short.
-enum class CutShortFile {
-  nothing_kept,  // not a plain file (a device, a pipe), or a plain file left empty
-  removed,       // the plain file the name alone led to, removed
-  holds_part,    // kept (a link leads to it, or it has other names), holding part of what was written
-};
-// Removes `name` after a write left its file (`file`, as it was when its
-// stream was closed) cut short, so that it is never taken for whole: only
-// when the name itself still is that plain file and the file has no other
-// name. A device, a link the name goes through, a file with several names or
-// a name that now leads elsewhere is left alone. Says what became of the file.
-CutShortFile remove_cut_short(const std::string& name, const WrittenFile& file);
-
-// Cuts the plain file open on `fd` back to the end of its last complete
-// record (its last line end), so that a file a failed write ended inside a
-// record holds whole records only. Anything else is left as it is.
-void cut_to_whole_records(int fd);
-
-// Opens `name` for writing only, made or emptied, without waiting for a
-// reader: a named pipe that no process reads fails at once (ENXIO) instead of
-// taking the writes into its buffer, or blocking, with nobody to read them.
-// The descriptor is blocking once open; -1 with errno set when it cannot be
-// opened.
-int open_for_writing(const std::string& name);
-
-// Why a file held open on `unit` is not opened again: "this run has it open
-// on unit N", as every name question says it.
-std::string held_open_reason(int unit);
 
 // What close_save found: the file's name, and the system's reason when the
 // file could not be written whole (empty when it was), with what became of
@@ -199,24 +61,6 @@ struct SaveOutcome {
   CutShortFile file = CutShortFile::nothing_kept;
   bool whole() const { return reason.empty(); }
 };
-
-// ---------------------------------------------------------------------------
-// Internal records (a write into, or a read from, a character variable).
-// format_record pads or cuts the result to `length` characters when length>0;
-// a layout that produces several records joins them with '\n'.
-std::string format_record(const Layout& layout, std::span<const Out> items, int length = 0);
-std::string format_record(const Layout& layout, std::initializer_list<Out> items, int length = 0);
-ReadStatus read_record(std::string_view record, const Layout& layout, std::span<const In> items,
-                       Branch branches = Branch::none);
-ReadStatus read_record(std::string_view record, const Layout& layout, std::initializer_list<In> items,
-                       Branch branches = Branch::none);
-
-// Makes sure standard input, output and error are open (on /dev/null where
-// one was closed) before any file is opened, so that no file the program opens
-// is given the number of a standard stream and receives console text; and
-// makes a write beyond the file-size limit fail with an error the writer
-// reports, instead of ending the process. Called first thing in a run.
-void guard_standard_streams();
 
 // ---------------------------------------------------------------------------
 class Records {

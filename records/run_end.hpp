@@ -1,4 +1,5 @@
-// The end of a run, as the exception that carries it up to the main program.
+// The end of a run, as the exception that carries it up to the outermost
+// routine of the program.
 #pragma once
 
 #include <string>
@@ -7,8 +8,8 @@
 namespace gralvo {
 
 // The end of a run. Thrown by stop(), by a fatal limit (after its messages) and
-// by every unguarded failure; run_program catches it, closes every unit and returns
-// `status`. `message` goes to standard error as it stands (each line of a
+// by every unguarded failure; the program's outermost routine alone catches
+// it, closes every unit (Records::close_all) and returns `status`. `message` goes to standard error as it stands (each line of a
 // run-time error report starts with '?'); an empty message writes nothing.
 struct RunEnd {
   int status = 0;

@@ -16,28 +16,26 @@ namespace gralvo {
 
 // The text of a closing pause (Records::pause: the text, then one line read).
 enum class StopPause {
-  // "This should not happen. Press RETURN to stop. Call the nearest programmer.": the spline, bandwidth and
-  // cloud-fit checks in every release, and the earlier release's close of the checks that wait otherwise.
-  programmer,
-  bye,   // "Bye.": the earlier release's close of the statistics and ranking checks
-  nono,  // "this is a nono.bye": the unit spline's set-up checks, in every release
-  window,  // "error1 in gralvoplot3, bye": the earlier release's normalisation window check
+  programmer,  // "This should not happen. Press RETURN to stop. Call the nearest programmer."
+  bye,         // "Bye."
+  nono,        // "this is a nono.bye"
+  window,      // "error1 in gralvoplot3, bye"
 };
 
 // The line a waiting closing writes before its prompt.
 enum class ProgrammerLine {
-  none,      // the statistics, ranking and class-capacity checks and the unreadable raw value write none
-  indented,  // "(13x,'This should not happen. Call the nearest programmer')": bandwidth, raw-file capacity
-  sentence,  // "(1x,'This should not happen. Call the nearest programmer.')": the plot's size checks
+  none,      // no line
+  indented,  // "(13x,'This should not happen. Call the nearest programmer')"
+  sentence,  // "(1x,'This should not happen. Call the nearest programmer.')"
 };
 
 // The prompt a waiting closing writes, again until an answer reads (see
 // wait_for_answer).
 enum class TerminatePrompt {
-  program,                   // "(/1x,'Hit RETURN to Terminate program : ',$)": bandwidth, the plot's checks
-  program_indented,          // "(13x,'Hit RETURN to Terminate program : ',$)": the raw-file reader, no empty line
-  program_indented_capital,  // "(/13x,'Hit RETURN to Terminate Program ',$)": the ranking check
-  terminate,                 // "(/1x,'Hit RETURN to terminate ',$)": the statistics checks
+  program,                   // "(/1x,'Hit RETURN to Terminate program : ',$)"
+  program_indented,          // "(13x,'Hit RETURN to Terminate program : ',$)": no empty line before it
+  program_indented_capital,  // "(/13x,'Hit RETURN to Terminate Program ',$)"
+  terminate,                 // "(/1x,'Hit RETURN to terminate ',$)"
 };
 
 // How a stop closes: a pause with a fixed text, or a programmer line (or none)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "records/internal_record.hpp"
 #include "records/records.hpp"
 #include "tests/common/scratch.hpp"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dot_cloud_fixture.hpp"
+#include "records/internal_record.hpp"
 
 namespace gralvo {
 namespace {

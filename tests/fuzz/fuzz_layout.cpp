@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/internal_record.hpp"
 #include "records/records.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

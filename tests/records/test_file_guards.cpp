@@ -18,6 +18,7 @@
 
 #include "records/console_dialogue.hpp"
 #include "records/records.hpp"
+#include "records/standard_streams.hpp"
 #include "tests/common/files.hpp"
 #include "tests/common/scratch.hpp"
 #include "tests/common/scripted_console.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/internal_record.hpp"
 #include "records/records.hpp"
 
 namespace gralvo {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "records/internal_record.hpp"
 #include "records/records.hpp"
 #include "tests/common/scripted_console.hpp"
 
