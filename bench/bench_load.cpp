@@ -65,7 +65,7 @@ void BM_LoadFullCapacityFile(benchmark::State& state) {
   for (auto _ : state) {
     gralvo::Records io(stdin, stdout, stderr);
     gralvo::RawReader reader;
-    io.open(14, path, {gralvo::FileStatus::old_file, true, 0});
+    io.open(14, path, {.status = gralvo::FileStatus::old_file, .read_only = true});
     std::string id(8, ' '), title(80, ' ');
     int year = 0, n = 0, mark = 0, ieof = 0, next = 1, k = 1;
     for (;; ++k) {

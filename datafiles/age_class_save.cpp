@@ -105,22 +105,29 @@ void write_index_curves(Records& io, AgeClassPlanes& rdata, const AgeClassTable&
 // selection read.
 int ask_selection(Records& io, bool rule, bool normalized) {
   static const Layout kRule("(/13x,'____________________________________________')");
-  static const Layout kTitle("(/13x,'************* SAVE Data Options ************')");
-  static const Layout kOption1("(13x,'Age Class Clouds                 - Column [1]')");
-  static const Layout kOption2("(13x,'Compressed Splines               - Column [2]')");
-  static const Layout kOption3("(13x,'Compressed Splines               - Index  [3]')");
-  static const Layout kOption4("(13x,'Compressed Splines Statistics    - Table  [4]')");
-  static const Layout kOption5("(13x,'Normalized Splines               - Column [5]')");
-  static const Layout kOption6("(13x,'Normalized Splines               - Index  [6]')");
-  static const Layout kOption7("(13x,'RETURN to main menue                      [7]')");
-  static const Layout kStars("(13x,'*********************************************')");
-  static const Layout kPrompt("(/13x,'Enter Selection : ',$)");
+  // The title, then the line of each selection n at kMenu[n], then the foot.
+  static const Layout kMenu[] = {
+      Layout("(/13x,'************* SAVE Data Options ************')"),
+      Layout("(13x,'Age Class Clouds                 - Column [1]')"),
+      Layout("(13x,'Compressed Splines               - Column [2]')"),
+      Layout("(13x,'Compressed Splines               - Index  [3]')"),
+      Layout("(13x,'Compressed Splines Statistics    - Table  [4]')"),
+      Layout("(13x,'Normalized Splines               - Column [5]')"),
+      Layout("(13x,'Normalized Splines               - Index  [6]')"),
+      Layout("(13x,'RETURN to main menue                      [7]')"),
+      Layout("(13x,'*********************************************')"),
+      Layout("(/13x,'Enter Selection : ',$)"),
+  };
   static const Layout kSelection("(i1)");
+  // The lines of the normalised saves, left out while nothing is normalised.
+  constexpr auto kFirstNormalised = static_cast<std::size_t>(SaveOption::normalised_columns);
+  constexpr auto kPastNormalised = static_cast<std::size_t>(SaveOption::normalised_index) + 1;
+  const std::span<const Layout> menu(kMenu);
 
   if (rule) io.write(kConsole, kRule, {});
-  write_lines(io, {&kTitle, &kOption1, &kOption2, &kOption3, &kOption4});
-  if (normalized) write_lines(io, {&kOption5, &kOption6});
-  write_lines(io, {&kOption7, &kStars, &kPrompt});
+  write_lines(io, menu.first(kFirstNormalised));
+  if (normalized) write_lines(io, menu.subspan(kFirstNormalised, kPastNormalised - kFirstNormalised));
+  write_lines(io, menu.subspan(kPastNormalised));
   int selection = 0;
   io.read(kConsole, kSelection, {In(selection)});
   return selection;
@@ -129,11 +136,13 @@ int ask_selection(Records& io, bool rule, bool normalized) {
 // A normalised save chosen before the normalisation: the notice, then true
 // when the answer is R (back to the main menu).
 bool back_from_notice(Records& io) {
-  static const Layout kNotice1("(/13x,'Before you may select this option you must first')");
-  static const Layout kNotice2("(13x,'Normalize your cloud spline fits.  ')");
-  static const Layout kNotice3("(/13x,'Enter [R] to RETURN to the main menue.')");
-  static const Layout kNotice4("(13x,'Hit any other key to save data.')");
-  write_lines(io, {&kNotice1, &kNotice2, &kNotice3, &kNotice4});
+  static const Layout kNormaliseFirst[] = {
+      Layout("(/13x,'Before you may select this option you must first')"),
+      Layout("(13x,'Normalize your cloud spline fits.  ')"),
+      Layout("(/13x,'Enter [R] to RETURN to the main menue.')"),
+      Layout("(13x,'Hit any other key to save data.')"),
+  };
+  write_lines(io, kNormaliseFirst);
   std::string answer;
   io.read_list(kConsole, {In::text(answer, 1)});
   return answer == "R" || answer == "r";
@@ -198,8 +207,8 @@ const Layout& write_save(Records& io, int unit, SaveOption selection, AgeClassPl
 }  // namespace
 
 void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeClassTable& table, bool normalized) {
-  static const Layout kInvalid6("(/13x,'You must enter a [1]-[6] or [7 to RETURN to Main Menu] ')");
-  static const Layout kInvalid4("(/13x,'You must enter a [1]-[4] or [7 to RETURN to Main Menu] ')");
+  static const Layout kEnterOneToSix("(/13x,'You must enter a [1]-[6] or [7 to RETURN to Main Menu] ')");
+  static const Layout kEnterOneToFour("(/13x,'You must enter a [1]-[4] or [7 to RETURN to Main Menu] ')");
 
   const bool earlier = is_gralvo24(release);
   const int unit = earlier ? kAgeClassSaveUnit24 : kAgeClassSaveUnit;
@@ -216,7 +225,7 @@ void gralvowrt2(Records& io, Release release, AgeClassPlanes& rdata, const AgeCl
       continue;
     }
     if (answer < static_cast<int>(SaveOption::cloud_columns) || answer > static_cast<int>(SaveOption::normalised_index)) {
-      io.write(kConsole, normalized ? kInvalid6 : kInvalid4, {});
+      io.write(kConsole, normalized ? kEnterOneToSix : kEnterOneToFour, {});
       if (earlier) {
         rule = false;
       } else {

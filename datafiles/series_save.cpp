@@ -74,9 +74,16 @@ void writeinc(Records& io, const float* x, int year, int unit, std::string_view 
 
 namespace {
 
-const char* save_file_name(int selection, int save_mode) {
+// The selections of the SAVE Data Options menu.
+enum class SeriesSaveOption : int {
+  decade = 1,  // every series in the decade layout
+  column = 2,  // the series side by side in columns with the sample depth
+  back = 3,    // RETURN to the PLOT menu
+};
+
+const char* save_file_name(SeriesSaveOption selection, int save_mode) {
   const bool by_age = save_mode == SeriesRecord::kFirstAgeField;
-  if (selection == 1) return by_age ? "AgeAligned.raw.DEC" : "Xdated.raw.DEC";
+  if (selection == SeriesSaveOption::decade) return by_age ? "AgeAligned.raw.DEC" : "Xdated.raw.DEC";
   return by_age ? "AgeAligned.raw.INC" : "Xdated.raw.INC";
 }
 
@@ -128,27 +135,31 @@ void write_column_file(Records& io, const SeriesStore& store, const LoadState& s
 
 void gralvowrt1(Records& io, Release release, const SeriesStore& store, const LoadState& state, float* work,
                 int save_mode) {
-  static const Layout kM1("(/13x,'******** SAVE Data Options *************')");
-  static const Layout kM2("(13x,'AGE Aligned or X-Dated Series - Decade [1]')");
-  static const Layout kM3("(13x,'AGE Aligned or X-Dated Series')");
-  static const Layout kM4("(13x,'        w/Sample Depth        - Column [2]')");
-  static const Layout kM5("(13x,'RETURN to Plot Menue                   [3]')");
-  static const Layout kM6("(13x,'*****************************************')");
-  static const Layout kPrompt("(/13x,'Enter Selection : ',$)");
-  static const Layout kI1("(i1)");
-  static const Layout kI2("(i2)");
+  static const Layout kMenu[] = {
+      Layout("(/13x,'******** SAVE Data Options *************')"),
+      Layout("(13x,'AGE Aligned or X-Dated Series - Decade [1]')"),
+      Layout("(13x,'AGE Aligned or X-Dated Series')"),
+      Layout("(13x,'        w/Sample Depth        - Column [2]')"),
+      Layout("(13x,'RETURN to Plot Menue                   [3]')"),
+      Layout("(13x,'*****************************************')"),
+      Layout("(/13x,'Enter Selection : ',$)"),
+  };
+  static const Layout kSelection("(i1)");
   static const Layout kChoose("(/13x,'Please enter a [1] [2] or [3]')");
+  // Unlike the common prompt, without an empty line before it, and written
+  // only once however many answers cannot be read.
   static const Layout kWait("(13x,'Hit RETURN to continue : ',$)");
   const bool earlier = is_gralvo24(release);
 
   for (;;) {
-    write_lines(io, {&kM1, &kM2, &kM3, &kM4, &kM5, &kM6, &kPrompt});
-    int selection = 0;
-    const bool read = io.read(kConsole, kI1, {In(selection)}, earlier ? Branch::none : Branch::error) ==
+    write_lines(io, kMenu);
+    int answer = 0;
+    const bool read = io.read(kConsole, kSelection, {In(answer)}, earlier ? Branch::none : Branch::error) ==
                       ReadStatus::ok;
-    if (read && (selection == 1 || selection == 2)) {
+    const auto selection = static_cast<SeriesSaveOption>(answer);
+    if (read && (selection == SeriesSaveOption::decade || selection == SeriesSaveOption::column)) {
       if (start_save(io, kSeriesSaveUnit, save_file_name(selection, save_mode))) {
-        if (selection == 1) {
+        if (selection == SeriesSaveOption::decade) {
           write_decade_file(io, store, state, work, save_mode);
         } else {
           write_column_file(io, store, state, save_mode);
@@ -160,11 +171,9 @@ void gralvowrt1(Records& io, Release release, const SeriesStore& store, const Lo
       }
       continue;
     }
-    if (earlier || (read && selection == 3)) return;
-    write_lines(io, {&kChoose, &kWait});
-    int answer = 0;
-    while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok) {
-    }
+    if (earlier || (read && selection == SeriesSaveOption::back)) return;
+    io.write(kConsole, kChoose, {});
+    wait_for_answer(io, kWait, PromptRepeat::once);
   }
 }
 

@@ -11,8 +11,12 @@ namespace gralvo {
 
 namespace {
 
-bool ask_true_false(Records& io, std::initializer_list<const Layout*> lines) {
-  write_lines(io, lines);
+// Writes the question's lines and "Enter [T]rue or [F]alse > ", and reads the
+// answer.
+bool ask_true_false(Records& io, std::span<const Layout> question) {
+  static const Layout kTrueFalse("(13x,'Enter [T]rue or [F]alse > ',$)");
+  write_lines(io, question);
+  io.write(kConsole, kTrueFalse, {});
   return read_logical(io);
 }
 
@@ -31,12 +35,14 @@ void ask_bandwidth(Records& io, const RegionalCurveFit& fit, LoadState& st) {
       Layout("(13x,'______________________________________________')"),
       Layout("(/13x,'Enter spline parameter           : ',$)"),
   };
-  static const Layout kRaised1("(/13x,'The spline bandwidth must be >= 2 years.')");
-  static const Layout kRaised2("(13x,'It will be set to 2.')");
+  static const Layout kBandwidthRaised[] = {
+      Layout("(/13x,'The spline bandwidth must be >= 2 years.')"),
+      Layout("(13x,'It will be set to 2.')"),
+  };
   write_lines(io, kMenu);
   io.read_list(kConsole, {st.jdt});
   const CurveBandwidth bw = fit.bandwidth(st.jdt);
-  if (bw.raised) write_lines(io, {&kRaised1, &kRaised2});
+  if (bw.raised) write_lines(io, kBandwidthRaised);
   st.spline_bandwidth = bw.value;
 }
 
@@ -45,31 +51,34 @@ void ask_bandwidth(Records& io, const RegionalCurveFit& fit, LoadState& st) {
 void report_curve_fault(Records& io, const CurveCheck& check) {
   static const Layout kAges("(13x,10i6)");
   if (check.hopeless()) {
-    static const Layout k1("(/13x,'The mean ring width itself is 0 or below at ',i5,' cambial')");
-    static const Layout k2("(13x,'ages that carry rings, and so is the curve: no RCS index')");
-    static const Layout k3("(13x,'can be formed there. Cambial ages:')");
-    static const Layout k4("(13x,'Please choose another variable.')");
-    static const Layout kReport1("(/1x,'RCS indices not formed: the mean ring width and the curve')");
-    static const Layout kReport2("(1x,'are 0 or below at ',i5,' cambial ages that carry rings:')");
+    // The first line takes the count of ages; the ages follow the list.
+    static const Layout kMeanNotPositive("(/13x,'The mean ring width itself is 0 or below at ',i5,' cambial')");
+    static const Layout kNoIndexAtTheseAges[] = {
+        Layout("(13x,'ages that carry rings, and so is the curve: no RCS index')"),
+        Layout("(13x,'can be formed there. Cambial ages:')"),
+    };
+    static const Layout kChooseAnotherVariable("(13x,'Please choose another variable.')");
+    static const Layout kReportNotFormed("(/1x,'RCS indices not formed: the mean ring width and the curve')");
+    static const Layout kReportAgeCount("(1x,'are 0 or below at ',i5,' cambial ages that carry rings:')");
     static const Layout kReportAges("(1x,10i6)");
     const int count = static_cast<int>(check.mean_ages.size());
     const std::vector<Out> ages = as_items(check.mean_ages);
-    io.write(kConsole, k1, {count});
-    write_lines(io, {&k2, &k3});
+    io.write(kConsole, kMeanNotPositive, {count});
+    write_lines(io, kNoIndexAtTheseAges);
     io.write(kConsole, kAges, ages);
-    io.write(kConsole, k4, {});
-    io.write(kReportUnit, kReport1, {});
-    io.write(kReportUnit, kReport2, {count});
+    io.write(kConsole, kChooseAnotherVariable, {});
+    io.write(kReportUnit, kReportNotFormed, {});
+    io.write(kReportUnit, kReportAgeCount, {count});
     io.write(kReportUnit, kReportAges, ages);
     return;
   }
-  static const Layout k1("(/13x,'The curve is 0 or below at ',i5,' cambial ages that carry rings,')");
-  static const Layout k2("(13x,'so no index can be formed there. Cambial ages:')");
-  static const Layout k3("(13x,'Please choose another bandwidth.')");
-  io.write(kConsole, k1, {static_cast<int>(check.ages.size())});
-  io.write(kConsole, k2, {});
+  static const Layout kCurveNotPositive("(/13x,'The curve is 0 or below at ',i5,' cambial ages that carry rings,')");
+  static const Layout kNoIndexThere("(13x,'so no index can be formed there. Cambial ages:')");
+  static const Layout kChooseAnotherBandwidth("(13x,'Please choose another bandwidth.')");
+  io.write(kConsole, kCurveNotPositive, {static_cast<int>(check.ages.size())});
+  io.write(kConsole, kNoIndexThere, {});
   io.write(kConsole, kAges, as_items(check.ages));
-  io.write(kConsole, k3, {});
+  io.write(kConsole, kChooseAnotherBandwidth, {});
 }
 
 void save_curve(Records& io, const LoadState& st, std::span<const float> means) {
@@ -91,8 +100,7 @@ bool RcsConversation::gralvorcs(Records& io, Release release, SeriesStore& store
                               const std::function<void()>& show) {
   fit_.take_means(store, st);
 
-  static const Layout kRecalc1("(//13x,'Do you want to recalculate the mean Regional Growth Curve?')");
-  static const Layout kTrueFalse("(13x,'Enter [T]rue or [F]alse > ',$)");
+  static const Layout kRecalculate("(//13x,'Do you want to recalculate the mean Regional Growth Curve?')");
   for (;;) {
     ask_bandwidth(io, fit_, st);
     fit_.fit(io, release, st);
@@ -108,12 +116,14 @@ bool RcsConversation::gralvorcs(Records& io, Release release, SeriesStore& store
       if (check.hopeless()) return false;
       continue;
     }
-    if (!ask_true_false(io, {&kRecalc1, &kTrueFalse})) break;
+    if (!ask_true_false(io, {&kRecalculate, 1})) break;
   }
 
-  static const Layout kSave1("(//13x,'Do you want to save the current RCS mean and spline fit')");
-  static const Layout kSave2("(13x,'data ?')");
-  if (ask_true_false(io, {&kSave1, &kSave2, &kTrueFalse})) save_curve(io, st, fit_.means());
+  static const Layout kSaveQuestion[] = {
+      Layout("(//13x,'Do you want to save the current RCS mean and spline fit')"),
+      Layout("(13x,'data ?')"),
+  };
+  if (ask_true_false(io, kSaveQuestion)) save_curve(io, st, fit_.means());
 
   fit_.form_indices(io, store, st);
   st.ivar = kRcsIndices;

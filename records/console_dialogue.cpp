@@ -19,15 +19,20 @@ void write_lines(Records& io, std::span<const Layout> lines) {
 
 namespace {
 
-// Writes the lines `ask` writes and reads one "(i2)" answer, both again while
-// the answer cannot be read; the answer is dropped.
+// Reads one "(i2)" answer and drops it; true when it could be read.
+bool answer_read(Records& io) {
+  static const Layout kAnswer("(i2)");
+  std::int32_t answer = 0;
+  return io.read(kConsole, kAnswer, {In(answer)}, Branch::error) == ReadStatus::ok;
+}
+
+// Writes the lines `ask` writes and reads one answer, both again while the
+// answer cannot be read.
 template <typename Ask>
 void ask_until_read(Records& io, const Ask& ask) {
-  static const Layout kI2("(i2)");
-  std::int32_t answer = 0;
   do {
     ask();
-  } while (io.read(kConsole, kI2, {In(answer)}, Branch::error) != ReadStatus::ok);
+  } while (!answer_read(io));
 }
 
 const Layout& return_prompt(ReturnPrompt prompt) {
@@ -38,7 +43,13 @@ const Layout& return_prompt(ReturnPrompt prompt) {
 
 }  // namespace
 
-void wait_for_answer(Records& io, const Layout& prompt) {
+void wait_for_answer(Records& io, const Layout& prompt, PromptRepeat repeat) {
+  if (repeat == PromptRepeat::once) {
+    io.write(kConsole, prompt, {});
+    while (!answer_read(io)) {
+    }
+    return;
+  }
   ask_until_read(io, [&] { io.write(kConsole, prompt, {}); });
 }
 
@@ -103,16 +114,16 @@ bool read_logical(Records& io) {
 }
 
 int read_i4(Records& io) {
-  static const Layout kI4("(i4)");
+  static const Layout kAnswer("(i4)");
   std::int32_t v = 0;
-  io.read(kConsole, kI4, {In(v)});
+  io.read(kConsole, kAnswer, {In(v)});
   return v;
 }
 
 char read_letter(Records& io) {
-  static const Layout kA1("(a1)");
+  static const Layout kLetter("(a1)");
   std::string answer;
-  io.read(kConsole, kA1, {In::text(answer, 1)});
+  io.read(kConsole, kLetter, {In::text(answer, 1)});
   return answer.empty() ? ' ' : answer[0];
 }
 

@@ -1,5 +1,5 @@
 // Small console conversations every part of the program holds: a run of
-// message lines, the "Hit RETURN" waits that ask again until an answer can be
+// message lines, the "Hit RETURN" waits that read until an answer can be
 // read, the message for a menu answer that names no option, and the single
 // answers read from one console line.
 #pragma once
@@ -17,10 +17,16 @@ void write_lines(Records& io, std::initializer_list<const Layout*> lines);
 void write_lines(Records& io, std::span<const Layout* const> lines);
 void write_lines(Records& io, std::span<const Layout> lines);
 
-// Writes `prompt` and reads one "(i2)" answer, writing the prompt again while
-// the answer cannot be read; the answer itself is dropped. Every wait for
-// RETURN is this one, whatever its prompt says.
-void wait_for_answer(Records& io, const Layout& prompt);
+// When a wait for RETURN writes its prompt: before every read (each_read),
+// so that an answer that cannot be read is asked again, or only before the
+// first (once), the later reads going on silently.
+enum class PromptRepeat { each_read, once };
+
+// Writes `prompt` and reads one "(i2)" answer until one can be read, writing
+// the prompt again before each further read unless `repeat` is
+// PromptRepeat::once; the answer itself is dropped. Every wait for RETURN is
+// this one, in one of its two forms, whatever its prompt says.
+void wait_for_answer(Records& io, const Layout& prompt, PromptRepeat repeat = PromptRepeat::each_read);
 
 // The common "Hit RETURN to continue : " prompt, after an empty line: plain,
 // or indented by two blanks, as some menus ask it.

@@ -40,7 +40,7 @@ Reading read_all(const std::string& text, const std::string& typed = "", Release
   {
     Records io(in, out, out);
     RawReader reader;
-    io.open(14, path.string(), {FileStatus::old_file, true, 0});
+    io.open(14, path.string(), {.status = FileStatus::old_file, .read_only = true});
     std::string title(80, ' ');
     std::vector<float> x(2100);
     std::vector<std::int32_t> raw(2100);

@@ -141,7 +141,7 @@ TEST(SeriesByMode, ReadBack) {
       testing::write_file(path, "Some title text line\n" + w.file);
     }
     ScriptedConsole console;
-    console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+    console.io.open(kUnit, path.string(), OpenOptions{.status = FileStatus::old_file});
     std::string name = "xxxxxxxx";
     int year = 0;
     int n = 0;
@@ -180,7 +180,7 @@ TEST(SeriesByMode, SelfDescribingBlock) {
   header += std::string(79 - header.size(), ' ') + "#";
   testing::write_file(path, header + "\n" + block_header(5, 1901, "(5f6.2)") + "  1.00  2.00  3.50  4.00  5.25\n");
   ScriptedConsole console;
-  console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+  console.io.open(kUnit, path.string(), OpenOptions{.status = FileStatus::old_file});
   const fs::path echo = testing::test_scratch_file("echo.txt");
   console.io.open(20, echo.string(), OpenOptions{});
   std::string name;
@@ -198,7 +198,7 @@ TEST(SeriesByMode, SelfDescribingBlock) {
   // A block that promises more values than the file holds.
   testing::write_file(path, block_header(4, 1901, "(2f6.2)") + "  1.00  2.00\n");
   ScriptedConsole short_block;
-  short_block.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+  short_block.io.open(kUnit, path.string(), OpenOptions{.status = FileStatus::old_file});
   std::string title(80, ' ');
   datar(short_block.io, title, n, got, year, kUnit);
   EXPECT_EQ(n, 4);
@@ -211,7 +211,7 @@ TEST(SeriesByMode, TooManyTextLinesEndTheRun) {
   for (int i = 0; i < 26; ++i) text += "This is a comment line\n";
   testing::write_file(path, text);
   ScriptedConsole console;
-  console.io.open(kUnit, path.string(), OpenOptions{FileStatus::old_file});
+  console.io.open(kUnit, path.string(), OpenOptions{.status = FileStatus::old_file});
   std::string name;
   int year = 0, n = 0, counter = 0;
   std::vector<float> got(10);

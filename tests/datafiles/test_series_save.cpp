@@ -100,7 +100,7 @@ struct ReadSeries {
 };
 std::vector<ReadSeries> read_decade_file(const std::string& path) {
   ScriptedConsole console;
-  console.io.open(14, path, {FileStatus::old_file, true, 0});
+  console.io.open(14, path, {.status = FileStatus::old_file, .read_only = true});
   RawReader reader;
   std::vector<ReadSeries> all;
   std::string id(8, ' '), title(80, ' ');

@@ -21,12 +21,12 @@ using testing::write_file;
 TEST(ConsoleRecords, PromptKeepsTheAnswerOnItsLine) {
   ScriptedConsole c("3\n");
   static const Layout kPrompt("(/13x,'Enter option [1-5] : ',$)");
-  static const Layout kI2("(i2)");
+  static const Layout kOption("(i2)");
   std::int32_t option = 0;
   c.io.write(kConsole, kPrompt, {});
   // The prompt is on the console before the read waits.
   EXPECT_EQ(c.out(), "\n             Enter option [1-5] : ");
-  ASSERT_EQ(c.io.read(kConsole, kI2, {option}), ReadStatus::ok);
+  ASSERT_EQ(c.io.read(kConsole, kOption, {option}), ReadStatus::ok);
   EXPECT_EQ(option, 3);
   c.io.write(kConsole, Layout("(1x,'Spanning bological ages ',i4,'-',i4)"), {1, 220});
   EXPECT_EQ(c.out(), "\n             Enter option [1-5] :  Spanning bological ages    1- 220\n");
@@ -34,16 +34,16 @@ TEST(ConsoleRecords, PromptKeepsTheAnswerOnItsLine) {
 
 TEST(ConsoleRecords, FormattedReadsOfAnswers) {
   ScriptedConsole c("123\n\nx\r\n");
-  static const Layout kI2("(i2)");
+  static const Layout kAnswer("(i2)");
   std::int32_t v = -1;
-  ASSERT_EQ(c.io.read(kConsole, kI2, {v}), ReadStatus::ok);
+  ASSERT_EQ(c.io.read(kConsole, kAnswer, {v}), ReadStatus::ok);
   EXPECT_EQ(v, 12);
-  ASSERT_EQ(c.io.read(kConsole, kI2, {v}), ReadStatus::ok);
+  ASSERT_EQ(c.io.read(kConsole, kAnswer, {v}), ReadStatus::ok);
   EXPECT_EQ(v, 0);  // an empty answer
-  EXPECT_EQ(c.io.read(kConsole, kI2, {v}, Branch::error), ReadStatus::error);
-  EXPECT_EQ(c.io.read(kConsole, kI2, {v}, Branch::end), ReadStatus::end);
+  EXPECT_EQ(c.io.read(kConsole, kAnswer, {v}, Branch::error), ReadStatus::error);
+  EXPECT_EQ(c.io.read(kConsole, kAnswer, {v}, Branch::end), ReadStatus::end);
   // An error branch does not cover the end of the input.
-  const RunEnd e = c.expect_stop([&] { c.io.read(kConsole, kI2, {v}, Branch::error); });
+  const RunEnd e = c.expect_stop([&] { c.io.read(kConsole, kAnswer, {v}, Branch::error); });
   EXPECT_EQ(e.status, -1);
   EXPECT_EQ(e.message, "? End of input\n? READ statement on unit 5 (standard input)\n");
 }
@@ -171,7 +171,8 @@ TEST(ConsoleRecords, PauseAndStop) {
 TEST(FileRecords, OldFileMustExist) {
   ScriptedConsole c;
   const std::string name = test_scratch_file("missing.raw").string();
-  const RunEnd e = c.expect_stop([&] { c.io.open(14, name + "    ", {FileStatus::old_file, true, 0}); });
+  const RunEnd e = c.expect_stop(
+      [&] { c.io.open(14, name + "    ", {.status = FileStatus::old_file, .read_only = true}); });
   EXPECT_EQ(e.status, -1);
   EXPECT_EQ(e.message, "? File \"" + name + "\" does not exist\n? OPEN statement on unit 14\n");
   EXPECT_FALSE(c.io.is_open(14));
@@ -183,7 +184,7 @@ TEST(FileRecords, UnknownRewritesFromTheStartAndReopeningKeepsThePosition) {
   const auto path = test_scratch_file("report_Gralvo");
   write_file(path, "old line 1\nold line 2\nold line 3\n");
   static const Layout kLine("(1x,a)");
-  const OpenOptions report{FileStatus::unknown, false, 200000};
+  const OpenOptions report{.status = FileStatus::unknown, .record_length = 200000};
   c.io.open(16, path.string() + "   ", report);
   c.io.write(16, kLine, {"first"});
   c.io.open(16, path.string(), report);  // a reload opens it again
@@ -194,7 +195,7 @@ TEST(FileRecords, UnknownRewritesFromTheStartAndReopeningKeepsThePosition) {
   EXPECT_TRUE(c.io.exists(path.string() + "  "));
 
   // A record beyond the file's record length ends the run.
-  c.io.open(16, path.string(), {FileStatus::unknown, false, 10});
+  c.io.open(16, path.string(), {.status = FileStatus::unknown, .record_length = 10});
   const RunEnd e = c.expect_stop([&] { c.io.write(16, kLine, {"twelve chars"}); });
   EXPECT_EQ(e.status, -1);
   EXPECT_NE(e.message.find("longer than 10"), std::string::npos) << e.message;
@@ -204,7 +205,7 @@ TEST(FileRecords, ReadsBackspaceAndEnd) {
   ScriptedConsole c;
   const auto path = test_scratch_file("data.raw");
   write_file(path, "title\n  1  2\n#header\r\nlast");
-  c.io.open(14, path.string(), {FileStatus::old_file, true, 0});
+  c.io.open(14, path.string(), {.status = FileStatus::old_file, .read_only = true});
   static const Layout kA("(a)");
   static const Layout kTwo("(2i3)");
   std::string line;
@@ -235,7 +236,7 @@ TEST(FileRecords, ReadsBackspaceAndEnd) {
 TEST(FileRecords, OpenWithoutANameAsksForIt) {
   const auto path = test_scratch_file("cloud columns.dat");
   ScriptedConsole asked(path.string() + "\n");
-  asked.io.open_unnamed(18, {FileStatus::unknown, false, 0});
+  asked.io.open_unnamed(18, {.status = FileStatus::unknown});
   asked.io.write(18, Layout("(1x,i4,2x,f8.3,2x,f8.3)"), {1900, 0.5f, 1.25f});
   asked.io.write(18, Layout("(1x,i4,2x,f8.3,2x,f8.3)"), {1901, 0.75f, 1.0f});
   asked.io.close(18);
