@@ -50,7 +50,7 @@ class SeriesFixture {
   // Every series of the raw file at `path` (no pith offsets).
   void load(Records& io, const std::string& path) {
     constexpr int kUnit = 14;
-    io.open(kUnit, path, {FileStatus::old_file, true, 0});
+    io.open(kUnit, path, OpenOptions{.status = FileStatus::old_file, .read_only = true});
     RawReader reader;
     std::string id(8, ' ');
     std::string title(80, ' ');

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string id(8, ' '), title(80, ' ');
     int year = 0, n = 0, mark = 0, ieof = 0;
     try {
-      io.open(14, path, {gralvo::FileStatus::old_file, true, 0});
+      io.open(14, path, gralvo::OpenOptions{.status = gralvo::FileStatus::old_file, .read_only = true});
       for (int k = 1; ieof == 0 && k <= 100000; ++k) {
         reader.readdec(io, gralvo::Release::gralvo25w, 2100, id, year, n, x.data(), 14, mark, ieof, title, k,
                        raw.data());
