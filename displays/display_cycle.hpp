@@ -9,7 +9,8 @@
 //
 // For a device that writes a file the program asks the file's name on the
 // console itself, so that PLplot never reads the console, and hands PLplot
-// the file it opened (plot_file.hpp).
+// the file it opened (plot_file.hpp); standard output ("-") is refused and
+// the name asked again.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 #include "displays/screen_device.hpp"
 
+#include <fcntl.h>
 #include <plplot.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -25,37 +27,81 @@ std::string plplot_device(std::string_view plotdev) {
 
 namespace {
 
-// The devices PLplot offers, each with its menu text: every device, or only
-// those PLplot lists as file devices.
+// The devices this program takes, and whether each draws into a file. Each
+// is driven to its end with the program's own checks: the X11 window only on
+// a display that opens, the file devices only into a file the program opened
+// and checks (a plot is never written to standard output, which PLplot would
+// write unchecked, and the PostScript devices rewind to complete their
+// header). PLplot's other devices can end the run inside PLplot: "mem" needs a
+// memory area set up first, "pdf" repeats its write error until the stack
+// overflows, "xfig" aborts when its file cannot be written or sought.
+struct TakenDevice {
+  std::string_view name;
+  bool writes_file;
+};
+constexpr std::array<TakenDevice, 5> kTakenDevices{{
+    {kScreenDevice, false},
+    {kMonochromePostScript, true},
+    {kColourPostScript, true},
+    {"svg", true},
+    {"null", false},
+}};
+
+const TakenDevice* taken_device(std::string_view name) {
+  const auto found = std::find_if(kTakenDevices.begin(), kTakenDevices.end(),
+                                  [name](const TakenDevice& device) { return device.name == name; });
+  return found != kTakenDevices.end() ? &*found : nullptr;
+}
+
+// PLplot's driver scan holds three files open at once: a temporary file it
+// writes the driver table into, the drivers' folder, and one driver's
+// description in it (with fewer, it goes on over freed memory). Starting a
+// device takes no more: the X11 window holds the connection that checked the
+// display, PLplot's own connection and one file it reads; a file device holds
+// the program's file and one file PLplot reads.
+constexpr int kDescriptorsToDraw = 3;
+
+// Whether `count` more files can be open at once: as many descriptors are
+// taken (each on the root folder, which needs no access) and given back.
+bool descriptors_free(int count) {
+  std::vector<int> taken;
+  while (static_cast<int>(taken.size()) < count) {
+    const int fd = ::open("/", O_PATH | O_CLOEXEC);
+    if (fd < 0) break;
+    taken.push_back(fd);
+  }
+  const bool enough = static_cast<int>(taken.size()) == count;
+  for (const int fd : taken) ::close(fd);
+  return enough;
+}
+
+// The devices PLplot offers that this program takes, in PLplot's order, each
+// with its menu text.
 struct DeviceList {
   std::vector<std::string> names;
   std::vector<std::string> menus;
 };
 
-DeviceList plplot_devices(bool files_only) {
+DeviceList plplot_devices() {
   // PLplot fills arrays of the caller's; no build of it has this many drivers.
   constexpr int kRoom = 256;
   std::array<const char*, kRoom> menu{}, names{};
   const char** menu_at = menu.data();
   const char** names_at = names.data();
   int count = kRoom;
-  if (files_only) {
-    plgFileDevs(&menu_at, &names_at, &count);
-  } else {
-    plgDevs(&menu_at, &names_at, &count);
-  }
+  plgDevs(&menu_at, &names_at, &count);
   DeviceList list;
   for (int i = 0; i < std::clamp(count, 0, kRoom); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    if (names[at] == nullptr) continue;
+    if (names[at] == nullptr || taken_device(names[at]) == nullptr) continue;
     list.names.emplace_back(names[at]);
     list.menus.emplace_back(menu[at] != nullptr ? menu[at] : "");
   }
   return list;
 }
 
-// The first of PLplot's devices whose name begins with `keyword` (PLplot takes
-// a device name's beginning for the whole); empty when none does.
+// The first of the devices whose name begins with `keyword` (PLplot takes a
+// device name's beginning for the whole); empty when none does.
 std::string device_named(const DeviceList& devices, const std::string& keyword) {
   if (keyword.empty()) return {};
   for (const std::string& name : devices.names) {
@@ -79,12 +125,9 @@ std::size_t device_number(const std::string& answer, std::size_t count) {
 
 }  // namespace
 
-// "svg" and "pdf" are listed by PLplot as interactive although they write a
-// file too.
 bool writes_file(const std::string& device) {
-  if (device == "svg" || device == "pdf") return true;
-  const DeviceList files = plplot_devices(true);
-  return std::find(files.names.begin(), files.names.end(), device) != files.names.end();
+  const TakenDevice* taken = taken_device(device);
+  return taken != nullptr && taken->writes_file;
 }
 
 // An open connection to the X display, closed with its owner.
@@ -123,10 +166,10 @@ bool ScreenDevice::display_opens(Records& io) {
 
 namespace {
 
-// PLplot's device menu and its question, until the answer names a device (by
-// the beginning of its name or by its number) that `usable` takes; anything
-// else is refused and asked again, and the end of input ends the run as at
-// every console read.
+// PLplot's device menu of the devices taken, numbered as listed, and its
+// question, until the answer names one of them (by the beginning of its name
+// or by its number) that `usable` takes; anything else is refused and asked
+// again, and the end of input ends the run as at every console read.
 template <class Usable>
 std::string ask_device(Records& io, const DeviceList& devices, Usable usable) {
   static const Layout kHeading("(/'Plotting Options:')");
@@ -159,12 +202,20 @@ std::string ask_device(Records& io, const DeviceList& devices, Usable usable) {
 }  // namespace
 
 std::string ScreenDevice::device_for(Records& io, std::string_view plotdev) {
+  static const Layout kTooFewFiles(
+      "('Too few file descriptors are free for the plot device: the plot is not drawn.')");
   static const Layout kNoDevice("('No plot device is available: the plot is not drawn.')");
   static const Layout kNotAvailable("('Requested device ',a,' not available')");
   checked_.reset();
-  // Without its driver table PLplot has no device at all, and it reads the
-  // table once per run: no answer could name one.
-  const DeviceList devices = plplot_devices(false);
+  // PLplot reads its driver table again for every drawing; without the files
+  // it needs for that it would read freed memory.
+  if (!descriptors_free(kDescriptorsToDraw)) {
+    io.write(kConsole, kTooFewFiles, {});
+    return {};
+  }
+  // Without its driver table PLplot has no device at all: no answer could
+  // name one.
+  const DeviceList devices = plplot_devices();
   if (devices.names.empty()) {
     io.write(kConsole, kNoDevice, {});
     return {};

@@ -7,10 +7,18 @@
 // display); the PostScript devices are never replaced. A device is named by
 // the beginning of its name, as PLplot takes it.
 //
+// Only the devices the program drives to the end with its own checks are
+// taken: the X11 window (on a display that opens), PLplot's null device, and
+// the file devices "ps", "psc" and "svg", whose file the program opens, hands
+// to PLplot and checks. PLplot's other devices are neither offered nor taken,
+// from the environment or on the console: a device PLplot lacks and one this
+// program does not take are one and the same to it.
+//
 // PLplot never asks for a device here: a device it does not have, or the X11
 // window while the X display cannot be opened, is asked for on the console
-// with PLplot's own device menu, and the device answered for the screen
-// stands for every later screen drawing of the run.
+// with PLplot's own device menu (the devices taken, numbered as listed), and
+// the device answered for the screen stands for every later screen drawing of
+// the run.
 #pragma once
 
 #include <memory>
@@ -28,8 +36,8 @@ inline constexpr std::string_view kColourPostScript = "psc";
 // The PLplot device that serves a display's device keyword.
 std::string plplot_device(std::string_view plotdev);
 
-// Whether PLplot writes `device`'s drawing into a file whose name it would
-// ask on the console when none is set.
+// Whether `device` (a device the program takes) draws into a file, whose
+// name the program asks and which it opens and checks itself.
 bool writes_file(const std::string& device);
 
 // The screen device of one run: owned by the main program and shared by every
@@ -45,9 +53,11 @@ class ScreenDevice {
   // The PLplot device that draws the display's device keyword `plotdev`:
   // the screen's device (the one answered earlier in the run, or "xwin" or its
   // replacement from the environment), or the PostScript device. A device
-  // PLplot lacks, or "xwin" while the X display cannot be opened, is asked for
-  // on the console (the end of input ends the run). Empty when PLplot offers
-  // no device at all, which is said in one line.
+  // PLplot lacks or the program does not take, or "xwin" while the X display
+  // cannot be opened, is asked for on the console (the end of input ends the
+  // run). Empty when the drawing cannot be made, which is said in one line:
+  // too few file descriptors are free for PLplot to read its driver table and
+  // start a device, or PLplot offers no device at all.
   //
   // When the device is "xwin" the connection that checked the display stays
   // open until let_go_of_display(), so that an X server which resets when its

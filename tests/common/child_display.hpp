@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "displays/aligned_series_display.hpp"
+#include "tests/common/child_process.hpp"
 #include "tests/common/files.hpp"
 #include "tests/common/scratch.hpp"
 #include "tests/common/series_fixture.hpp"
@@ -135,25 +136,8 @@ inline DisplayChild start_child(const std::filesystem::path& dir, const std::opt
   } else if (mkfifo(script.c_str(), 0600) != 0) {
     return DisplayChild(-1, dir, nullptr, "cannot make the console pipe " + script.string() + "\n");
   }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    for (const auto& [key, value] : env) {
-      if (value.empty()) {
-        unsetenv(key.c_str());
-      } else {
-        setenv(key.c_str(), value.c_str(), 1);
-      }
-    }
-    if (!std::freopen("console.in", "r", stdin) || !std::freopen("console.out", "w", stdout) ||
-        !std::freopen("console.err", "w", stderr)) {
-      _exit(121);
-    }
-    const int status = body();
-    std::fflush(nullptr);
-    _exit(status);
-  }
+  const pid_t pid =
+      fork_child(dir, env, [] { return console_files("console.in", "console.out", "console.err"); }, body);
   if (pid < 0) return DisplayChild(-1, dir, nullptr, "fork failed\n");
   // Returned as a temporary: the object that waits for the child is never copied.
   // The pipe is opened for reading and writing, which never waits for the
@@ -169,11 +153,7 @@ inline DisplayChild start_child(const std::filesystem::path& dir, const std::opt
 // Starts build/apps/<program> in `dir` with its answers typed as it runs.
 inline DisplayChild start_program(const std::filesystem::path& dir, const std::string& program,
                                   const std::map<std::string, std::string>& env) {
-  return start_child(dir, std::nullopt, env, [&program] {
-    const std::string exe = std::string(GRALVO_BINARY_DIR) + "/apps/" + program;
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    return 122;
-  });
+  return start_child(dir, std::nullopt, env, [&program] { return exec_program(program); });
 }
 
 // Starts the display over examples/<raw_file> in `dir` in plot mode

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/common/child_process.hpp"
 
 namespace gralvo::testing {
 
@@ -15,6 +15,12 @@ namespace fs = std::filesystem;
 
 void copy_example(const std::string& file, const fs::path& dir) {
   fs::copy_file(fs::path(GRALVO_SOURCE_DIR) / "examples" / file, dir / file, fs::copy_options::overwrite_existing);
+}
+
+std::set<std::string> files_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -26,27 +32,16 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 RunResult run_release(const std::string& program, const fs::path& dir, const std::string& input,
                       const std::map<std::string, std::string>& env, const std::function<void()>& in_child) {
-  const fs::path exe = fs::path(GRALVO_BINARY_DIR) / "apps" / program;
   write_file(dir / ".stdin", input);
-  const pid_t pid = fork();
+  std::map<std::string, std::string> child_env{{"GRALVO_SCREEN_DEVICE", "null"}};
+  for (const auto& [key, value] : env) child_env[key] = value;
+  const pid_t pid = fork_child(
+      dir, child_env, [] { return console_files(".stdin", ".stdout", ".stderr"); },
+      [&] {
+        if (in_child) in_child();
+        return exec_program(program);
+      });
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    setenv("GRALVO_SCREEN_DEVICE", "null", 1);
-    for (const auto& [key, value] : env) {
-      if (value.empty()) {
-        unsetenv(key.c_str());
-      } else {
-        setenv(key.c_str(), value.c_str(), 1);
-      }
-    }
-    if (!freopen(".stdin", "r", stdin) || !freopen(".stdout", "w", stdout) || !freopen(".stderr", "w", stderr)) {
-      _exit(121);
-    }
-    if (in_child) in_child();
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(122);
-  }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   RunResult result;

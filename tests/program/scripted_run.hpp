@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct ReleaseProgram {
 inline constexpr ReleaseProgram kReleasePrograms[] = {
     {"gralvo25w", "ca533_Gralvo"}, {"gralvo25c", "ca533_Gralvo"}, {"gralvo24", "ca533_VARD"}};
 
+// What a run that meets the end of its input at a console question writes on
+// standard error.
+inline const std::string kEndOfInputReport = "? End of input\n? READ statement on unit 5 (standard input)\n";
+
 // Copies examples/<file> into `dir`.
 void copy_example(const std::string& file, const std::filesystem::path& dir);
 
@@ -37,6 +42,9 @@ void copy_example(const std::string& file, const std::filesystem::path& dir);
 RunResult run_release(const std::string& program, const std::filesystem::path& dir, const std::string& input,
                       const std::map<std::string, std::string>& env = {},
                       const std::function<void()>& in_child = {});
+
+// The names of the files in `dir`.
+std::set<std::string> files_in(const std::filesystem::path& dir);
 
 // Lines of text (without their line ends).
 std::vector<std::string> lines_of(const std::string& text);

@@ -1,29 +1,25 @@
-// The questions PLplot would otherwise ask on the console itself, asked by the
-// program before PLplot starts its page: the PostScript file's name (the files
-// a run leaves behind for each kind of answer, a name the run holds open, the
-// prompt on a piped standard output before the answer is read, and a file
-// that cannot be written whole) and the device: for a screen device PLplot
-// does not have, for an X display that cannot be opened, and when PLplot has
-// no device at all.
+// The PostScript file's name, asked by the program before PLplot starts its
+// page so that PLplot never reads the console: the files a run leaves behind
+// for each kind of answer, a name the run holds open, the prompt on a piped
+// standard output before the answer is read, and a file that cannot be
+// written whole. The device question is in test_plot_devices.cpp.
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
 
 #include "scripted_run.hpp"
+#include "tests/common/child_process.hpp"
+#include "tests/common/console_text.hpp"
 
 namespace gralvo::testing {
 namespace {
@@ -32,22 +28,8 @@ namespace fs = std::filesystem;
 
 // Raw widths, no pith file, Main Program Menu option 1 (the first page is
 // drawn), then 77 at the PLOT Options Menu.
-const std::string kToThePage = "ca533.raw\nf\n1\n1\n";
-const std::string kToThePrompt = kToThePage + "77\n";
+const std::string kToThePrompt = "ca533.raw\nf\n1\n1\n77\n";
 const std::string kPrompt = "Enter graphics output file name: ";
-const std::string kEndOfInput = "? End of input\n? READ statement on unit 5 (standard input)\n";
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::set<std::string> files_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 TEST(PlotFileName, FilesLeftForEachAnswer) {
   struct Case {
@@ -73,7 +55,7 @@ TEST(PlotFileName, FilesLeftForEachAnswer) {
     const RunResult run = run_release("gralvo25w", dir, kToThePrompt + c.answers);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 255) {
-      EXPECT_EQ(run.err, kEndOfInput);
+      EXPECT_EQ(run.err, kEndOfInputReport);
     }
     std::set<std::string> expected = c.files;
     expected.insert({"ca533.raw", "ca533_Gralvo"});
@@ -165,128 +147,6 @@ TEST(PlotFileName, WriteFailureIsSaidAndTheRunGoesOn) {
   }
 }
 
-// The device menu's number of PLplot's null device, read from the menu as
-// this PLplot prints it (the numbers follow the drivers installed).
-std::string null_device_number() {
-  const fs::path dir = fresh_scratch("plot_device_menu");
-  copy_example("ca533.raw", dir);
-  const RunResult run = run_release("gralvo25w", dir, kToThePage, {{"GRALVO_SCREEN_DEVICE", "nosuch"}});
-  std::smatch match;
-  if (!std::regex_search(run.out, match, std::regex(R"(\n < ?(\d+)> null )"))) {
-    ADD_FAILURE() << "no null device in the device menu:\n" << run.out;
-    return "0";
-  }
-  return match[1];
-}
-
-// A screen device PLplot lacks: the program offers PLplot's devices and asks
-// again until one is named; the end of input ends the run with its report.
-TEST(PlotDevice, UnknownScreenDeviceIsAskedOnTheConsole) {
-  const std::string null_number = null_device_number();
-  char null_row[64];
-  std::snprintf(null_row, sizeof null_row, " <%2d> null       Null device\n", std::atoi(null_number.c_str()));
-  struct Case {
-    const char* what;
-    std::string screen;
-    std::string answers;
-    int status;
-    int menus;  // how often the device menu is offered
-    std::set<std::string> files;
-  };
-  const Case cases[] = {
-      {"a device named by its beginning", "nu", "-1\n5\n", 0, 0, {}},
-      {"refused answers, then a number", "nosuch", "foo\n\n99\n0\n" + null_number + "\n-1\n5\n", 0, 5, {}},
-      {"a keyword of a file device, then its file's name", "nosuch", "ps\nplot.ps\n-1\n5\n", 0, 1, {"plot.ps"}},
-      {"end of input at the device question", "nosuch", "", 255, 1, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path dir = fresh_scratch("plot_device");
-    copy_example("ca533.raw", dir);
-    const RunResult run = run_release("gralvo25w", dir, kToThePage + c.answers, {{"GRALVO_SCREEN_DEVICE", c.screen}});
-    EXPECT_EQ(run.status, c.status) << run.err;
-    if (c.status == 255) {
-      EXPECT_EQ(run.err, kEndOfInput);
-    } else {
-      EXPECT_EQ(run.err, "");
-    }
-    const std::size_t menus = count_of(run.out, "\nPlotting Options:\n <");
-    EXPECT_EQ(menus, static_cast<std::size_t>(c.menus)) << run.out;
-    if (c.menus > 0) {
-      EXPECT_NE(run.out.find("Requested device nosuch not available\n"), std::string::npos);
-      EXPECT_NE(run.out.find(null_row), std::string::npos);
-    }
-    if (c.menus > 1) {
-      EXPECT_NE(run.out.find("\nInvalid device: foo\n"), std::string::npos);
-      EXPECT_NE(run.out.find("\nInvalid device: 99\n"), std::string::npos);
-    }
-    std::set<std::string> expected = c.files;
-    expected.insert({"ca533.raw", "ca533_Gralvo"});
-    EXPECT_EQ(files_in(dir), expected);
-  }
-}
-
-// No X server to draw the screen window on, and no device named in the
-// environment: the program says so in one line and asks for the device; the
-// device answered stands for the rest of the run, so REPLOT, the dot-cloud
-// display and its single-class view ask nothing more. The X11 window
-// answered while the display cannot be opened is refused with the same line.
-TEST(PlotDevice, NoDisplayAsksForTheScreenDeviceOnce) {
-  // gp.raw with its pith offsets: the aligned series, REPLOT, back; the dot
-  // clouds (automatic classes, one spline) and class 1 on its own; back, exit.
-  const std::string kLoad = "gp.raw\nt\ngp.pith\n1\n1\n1\n";
-  const std::string kAfterTheAnswer = "0\n-1\n3\na\n1\n50\n50\n300\nt\na\n-10\nt\n\n55\n1\n-1\n-1\n5\n";
-  struct Case {
-    const char* what;
-    std::string display;  // empty: not set
-    std::string line;
-    std::string answers;
-    std::size_t asked;  // how often the line and the device menu come
-  };
-  const Case cases[] = {
-      {"DISPLAY not set", "", "Can't open display (DISPLAY is not set).\n", "null\n", 1},
-      {"no server on the display", ":987", "Can't open display :987.\n", "xwin\nnull\n", 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path dir = fresh_scratch("plot_no_display");
-    copy_example("gp.raw", dir);
-    copy_example("gp.pith", dir);
-    const RunResult run = run_release("gralvo25w", dir, kLoad + c.answers + kAfterTheAnswer,
-                                      {{"DISPLAY", c.display}, {"GRALVO_SCREEN_DEVICE", ""}});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(count_of(run.out, c.line), c.asked) << run.out;
-    EXPECT_EQ(count_of(run.out, c.line + "\nPlotting Options:\n <"), c.asked) << run.out;
-    EXPECT_EQ(count_of(run.out, "Plotting Options:"), c.asked);
-    EXPECT_EQ(run.out.find("Requested device"), std::string::npos);
-    EXPECT_NE(run.out.find("RETURN to Dot Cloud menu"), std::string::npos) << "the single-class view was not reached";
-  }
-}
-
-// PLplot without its driver table (it cannot open the table's files under this
-// limit of open files) offers no device at all: each drawing says so in one
-// line and the menu comes back; nothing is asked, no file is made.
-TEST(PlotDevice, NoDeviceAtAllSkipsTheDrawing) {
-  const fs::path dir = fresh_scratch("plot_no_device");
-  copy_example("ca533.raw", dir);
-  // Descriptors 0-2 are the console and 3-4 the report file and PLplot's list
-  // of drivers; the drivers' folder can then not be opened.
-  const auto few_files = [] {
-    ::close_range(3, ~0U, 0);
-    const rlimit limit{5, 5};
-    setrlimit(RLIMIT_NOFILE, &limit);
-  };
-  const RunResult run = run_release("gralvo25w", dir, kToThePage + "0\n77\n-1\n5\n", {}, few_files);
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::string said = "No plot device is available: the plot is not drawn.\n";
-  EXPECT_EQ(count_of(run.out, said), 3u) << run.out;  // the first page, REPLOT and the save
-  EXPECT_EQ(count_of(run.out, said + "\n\n             ************ PLOT Options Menu"), 3u) << run.out;
-  EXPECT_EQ(run.out.find("Plotting Options:"), std::string::npos);
-  EXPECT_EQ(run.out.find(kPrompt), std::string::npos);
-  EXPECT_EQ(files_in(dir), (std::set<std::string>{"ca533.raw", "ca533_Gralvo"}));
-}
-
 // Reads the child's output into `text` until it ends with `tail`, the child
 // closes it, or `seconds` pass.
 bool read_until(int fd, std::string& text, const std::string& tail, int seconds) {
@@ -313,18 +173,15 @@ TEST(PlotFileName, PromptShownBeforeTheNameIsRead) {
   int to_child[2], from_child[2];
   ASSERT_EQ(::pipe(to_child), 0);
   ASSERT_EQ(::pipe(from_child), 0);
-  const std::string exe = std::string(GRALVO_BINARY_DIR) + "/apps/gralvo25w";
-  const pid_t pid = ::fork();
+  const pid_t pid = fork_child(
+      dir, {{"GRALVO_SCREEN_DEVICE", "null"}},
+      [&] {
+        const bool moved = ::dup2(to_child[0], 0) == 0 && ::dup2(from_child[1], 1) == 1;
+        for (const int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) ::close(fd);
+        return moved;
+      },
+      [] { return exec_program("gralvo25w"); });
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) _exit(120);
-    ::setenv("GRALVO_SCREEN_DEVICE", "null", 1);
-    ::dup2(to_child[0], 0);
-    ::dup2(from_child[1], 1);
-    for (const int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) ::close(fd);
-    ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(122);
-  }
   ::close(to_child[0]);
   ::close(from_child[1]);
   auto type = [&](const std::string& text) {
