@@ -33,14 +33,8 @@ void draw_two_panels(Records& io, Release release, ScreenDevice& screen, std::st
   const std::string requested = std::exchange(plotdev, std::string(kScreenDevice));
   const std::string device = screen.device_for(io, requested);
   if (device.empty()) return;
-  // A file device draws only into a file the program opened: PLplot would
-  // write standard output unchecked, and the PostScript devices rewind their
-  // file to complete its header (on standard output, over the console text).
-  static const Layout kNoStandardOutput("('Can''t write the plot to standard output: name a file.')");
   PlotFile file;
-  if (writes_file(device)) {
-    while (ask_output_file(io, file) == "-") io.write(kConsole, kNoStandardOutput, {});
-  }
+  if (writes_file(device)) ask_output_file(io, file);
   plsdev(device.c_str());
   // Entries 0 and 15 follow the background: 15 is white on a dark background
   // and black otherwise; entry 0 then becomes the background colour itself.

@@ -9,8 +9,7 @@
 //
 // For a device that writes a file the program asks the file's name on the
 // console itself, so that PLplot never reads the console, and hands PLplot
-// the file it opened (plot_file.hpp); standard output ("-") is refused and
-// the name asked again.
+// the file it opened (plot_file.hpp): never standard output.
 #pragma once
 
 #include <functional>

@@ -106,19 +106,26 @@ void PlotFile::check_written(Records& io) const {
   }
 }
 
-std::string ask_output_file(Records& io, PlotFile& file) {
+void ask_output_file(Records& io, PlotFile& file) {
   static const Layout kPrompt("('Enter graphics output file name: ',$)");
   static const Layout kCannotOpen("('Can''t open ',a,': ',a,'.')");
+  // A drawing goes only into a file the program opened: on standard output
+  // PLplot would write unchecked, and the PostScript devices rewind their
+  // file to complete its header (over the console text).
+  static const Layout kNoStandardOutput("('Can''t write the plot to standard output: name a file.')");
   for (;;) {
     io.write(kConsole, kPrompt, {});
     const std::string answer = io.read_console_line();
     if (answer.empty()) continue;
-    if (answer == "-") return answer;
+    if (answer == "-") {
+      io.write(kConsole, kNoStandardOutput, {});
+      continue;
+    }
     const std::string name = file_for_name(answer);
     if (const int unit = io.unit_holding(name); unit != 0) {
       io.write(kConsole, kCannotOpen, {name, held_open_reason(unit)});
     } else if (file.open(name)) {
-      return answer;
+      return;
     } else {
       io.write(kConsole, kCannotOpen, {name, std::strerror(errno)});
     }

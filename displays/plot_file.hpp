@@ -68,15 +68,15 @@ class PlotFile {
   std::shared_ptr<WrittenFile> file_;  // the file as the stream left it, for the removal of one cut short
 };
 
-// Asks the output file's name with PLplot's own prompt and keeps what PLplot
-// made of an answer: an empty line is asked again, "-" sends the file to
-// standard output (PLplot writes it there itself), any other line (blanks
-// included) names the file, which is opened into `file`. A name this run
-// holds open (the report file above all, which opening would empty) and a
-// file that cannot be opened for writing (a named pipe nobody reads among
-// them) are each said so in one line with the reason ("Can't open NAME:
-// reason.") and the name is asked again; the end of input ends the run as at
-// every console read, before any file is made. Returns the answer.
-std::string ask_output_file(Records& io, PlotFile& file);
+// Asks the output file's name with PLplot's own prompt until a file is open
+// in `file`: an empty line is asked again; any other line (blanks included)
+// names the file, without its first "%n" (the place of a family member's
+// number, as PLplot takes it). Standard output ("-"), a name this run holds
+// open (the report file above all, which opening would empty) and a file that
+// cannot be opened for writing (a named pipe nobody reads among them) are each
+// said so in one line ("Can't open NAME: reason.") and the name is asked
+// again; the end of input ends the run as at every console read, before any
+// file is made.
+void ask_output_file(Records& io, PlotFile& file);
 
 }  // namespace gralvo

@@ -260,9 +260,10 @@ TEST(PlotDevice, FileDeviceThatCannotBeWrittenIsSaid) {
       {"SVG from the environment, a full device", "svg", "", "/dev/full", "No space left on device", {}},
       {"PostScript from the environment, a link to a full device", "ps", "", "full.ps", "No space left on device",
        {}},
-      {"colour PostScript answered, a file cut short", "nosuch", "psc", "plot.psc", "File too large",
+      {"colour PostScript answered, a file cut short", "nosuch", "psc", "plot.psc",
+       "File too large. The file was removed", file_size_limit},
+      {"SVG answered, a file cut short", "nosuch", "svg", "plot.svg", "File too large. The file was removed",
        file_size_limit},
-      {"SVG answered, a file cut short", "nosuch", "svg", "plot.svg", "File too large", file_size_limit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
