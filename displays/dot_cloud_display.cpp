@@ -181,18 +181,10 @@ void DotCloudDisplay::view_3d() {
 // --- menu ------------------------------------------------------------------
 
 DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
-  // The menu, from its heading to the heading of the plot options; the line
-  // of the 3-D switch (shown for more than one class); the other plot options.
-  static const Layout kAppearanceMenu[] = {
-      Layout("(//13x,'********** PLOT APPEARANCE MENU ***********')"),
-      Layout("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')"),
-      Layout("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')"),
-      Layout("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')"),
-      Layout("(13x,' LINE color          [3]   MINOR ticks Z  [13]')"),
-      Layout("(13x,' TEXT color          [4]   Max. X         [14]')"),
-      Layout("(13x,' SYMBOL color        [5]   Min. X         [15]')"),
-      Layout("(13x,' LINE style          [6]   Max. Y         [16]')"),
-      Layout("(13x,' SYMBOL type         [7]   Min. Y         [17]')"),
+  // The menu: the appearance options both age-class displays list, then the
+  // rest of them to the heading of the plot options; the line of the 3-D
+  // switch (shown for more than one class); the other plot options.
+  static const Layout kAppearanceMenuRest[] = {
       Layout("(13x,' MAJOR ticks X       [8]   Max. Z         [18]')"),
       Layout("(13x,' MINOR ticks X       [9]   Min. Z         [19]')"),
       Layout("(13x,' <for 3d plot only>        ALTITUDE       [20]')"),
@@ -215,7 +207,8 @@ DotCloudDisplay::After DotCloudDisplay::menu(int ivar) {
 
   const bool earlier = is_gralvo24(release_);
   plotdev_ = std::string(kScreenDevice);
-  write_lines(io_, kAppearanceMenu);
+  write_lines(io_, appearance_menu_head());
+  write_lines(io_, kAppearanceMenuRest);
   if (table_.nclass > 1) io_.write(kConsole, view3d_ ? kTurn3dOff : kView3d, {});
   write_lines(io_, kPlotOptions);
 

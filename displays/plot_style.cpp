@@ -351,4 +351,19 @@ void plotstyle(Records& io, Release release, PlotOption option, PlotStyle& s, in
   }
 }
 
+std::span<const Layout> appearance_menu_head() {
+  static const Layout kHead[] = {
+      Layout("(//13x,'********** PLOT APPEARANCE MENU ***********')"),
+      Layout("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')"),
+      Layout("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')"),
+      Layout("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')"),
+      Layout("(13x,' LINE color          [3]   MINOR ticks Z  [13]')"),
+      Layout("(13x,' TEXT color          [4]   Max. X         [14]')"),
+      Layout("(13x,' SYMBOL color        [5]   Min. X         [15]')"),
+      Layout("(13x,' LINE style          [6]   Max. Y         [16]')"),
+      Layout("(13x,' SYMBOL type         [7]   Min. Y         [17]')"),
+  };
+  return kHead;
+}
+
 }  // namespace gralvo

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "model/age_class_table.hpp"
 #include "model/modes.hpp"
@@ -78,6 +79,11 @@ enum class PlotOption : int {
 constexpr bool is_appearance(PlotOption option) {
   return option >= PlotOption::background_colour && option <= PlotOption::z_min;
 }
+
+// The lines of the PLOT APPEARANCE MENU both age-class displays open their
+// menu with: its heading and the options from REPLOT [0] to Min. Y [17] (each
+// display writes the rest of its menu itself).
+std::span<const Layout> appearance_menu_head();
 
 // Changes one setting of `style` through the console dialogue (the appearance
 // options) or resets it to the defaults of `plotmode` (PlotOption::reset); any

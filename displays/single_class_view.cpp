@@ -164,16 +164,8 @@ void SingleClassView::run(Records& io, Release release, ScreenDevice& screen, Ag
                           const AgeClassTable& table, PlotStyle& dot_cloud_style, int ivar) {
   static const Layout kFrom("(/1x,'from Gralvoplt4 *****')");
   static const Layout kStatsHeader("('       bw      df      gcv     msr     mse     EV      msw     nps')");
-  static const Layout kMenu[] = {
-      Layout("(//13x,'********** PLOT APPEARANCE MENU ***********')"),
-      Layout("(13x,' REPLOT              [0]   MAJOR ticks Y  [10] ')"),
-      Layout("(13x,' BACKGROUND color    [1]   MINOR ticks Y  [11]')"),
-      Layout("(13x,' FRAME color         [2]   MAJOR ticks Z  [12]')"),
-      Layout("(13x,' LINE color          [3]   MINOR ticks Z  [13]')"),
-      Layout("(13x,' TEXT color          [4]   Max. X         [14]')"),
-      Layout("(13x,' SYMBOL color        [5]   Min. X         [15]')"),
-      Layout("(13x,' LINE style          [6]   Max. Y         [16]')"),
-      Layout("(13x,' SYMBOL type         [7]   Min. Y         [17]')"),
+  // The menu after the appearance options both age-class displays list.
+  static const Layout kMenuRest[] = {
       Layout("(13x,' MAJOR ticks X       [8]   ')"),
       Layout("(13x,' MINOR ticks X       [9]   ')"),
       Layout("(13x,'             -PLOT OPTIONS MENU- ')"),
@@ -205,7 +197,8 @@ void SingleClassView::run(Records& io, Release release, ScreenDevice& screen, Ag
   draw(io, release, screen, rdata, table, style, ivar, s);
 
   for (;;) {
-    write_lines(io, kMenu);
+    write_lines(io, appearance_menu_head());
+    write_lines(io, kMenuRest);
     int code = 0;
     if (io.read(kConsole, kAnswer, {In(code)}, Branch::error) != ReadStatus::ok) {
       unknown_option(io, ReturnPrompt::indented, !is_gralvo24(release));
