@@ -3,6 +3,7 @@
 // and standard streams.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -53,6 +54,21 @@ inline int exec_program(const std::string& program) {
   const std::string exe = std::string(GRALVO_BINARY_DIR) + "/apps/" + program;
   ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
   return 122;
+}
+
+// In a child: lowers the file-size limit of the process to `bytes` (its hard
+// limit stays as it is), so that a write beyond it fails, or ends a process
+// that does not ignore SIGXFSZ.
+inline void limit_file_size(rlim_t bytes) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The same, as the set-up a child runs before the program starts.
+inline std::function<void()> file_size_limit(rlim_t bytes) {
+  return [bytes] { limit_file_size(bytes); };
 }
 
 }  // namespace gralvo::testing

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "scripted_run.hpp"
+#include "tests/common/child_process.hpp"
 #include "tests/common/console_text.hpp"
 
 namespace gralvo::testing {
@@ -244,10 +245,7 @@ TEST(PlotDevice, FileDevicesNeverWriteStandardOutput) {
 // menu; a device and a link to one stay, a regular file cut short (here by
 // the file-size limit) is removed.
 TEST(PlotDevice, FileDeviceThatCannotBeWrittenIsSaid) {
-  const auto file_size_limit = [] {
-    const rlimit limit{64 * 1024, 64 * 1024};  // the report stays far below it
-    setrlimit(RLIMIT_FSIZE, &limit);
-  };
+  const auto file_size_limit = testing::file_size_limit(64 * 1024);  // the report stays far below it
   struct Case {
     const char* what;
     std::string screen;

@@ -7,7 +7,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,10 +113,7 @@ TEST(PlotFileName, WriteFailureIsSaidAndTheRunGoesOn) {
     std::string then;              // answers after the failed save, before -1 and 5
     std::set<std::string> files;   // besides ca533.raw, the report file and the link to /dev/full
   };
-  const auto file_size_limit = [] {
-    const rlimit limit{64 * 1024, 64 * 1024};  // the report stays far below it
-    setrlimit(RLIMIT_FSIZE, &limit);
-  };
+  const auto file_size_limit = testing::file_size_limit(64 * 1024);  // the report stays far below it
   const Case cases[] = {
       {"a full device", "/dev/full", "No space left on device", {}, "88\nnext.ps\n", {"next.ps"}},
       {"a link to a full device", "full.ps", "No space left on device", {}, "", {}},

@@ -4,7 +4,6 @@
 // streams closed.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "scripted_run.hpp"
+#include "tests/common/child_process.hpp"
 #include "tests/common/console_text.hpp"
 
 namespace gralvo::testing {
@@ -91,16 +91,6 @@ TEST(SavedFiles, ASaveOnAFullDiskSaysNothingWasSaved) {
   EXPECT_EQ(count_of(run.out, "saved to file"), 0u);
   EXPECT_TRUE(fs::is_symlink(dir / "Xdated.raw.DEC"));
   EXPECT_NE(run.out.find("Normal termination of program"), std::string::npos);
-}
-
-// Sets the file-size limit of the child that runs a program.
-std::function<void()> file_size_limit(rlim_t bytes) {
-  return [bytes] {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  };
 }
 
 // Past the file-size limit a save fails with the system's reason instead of

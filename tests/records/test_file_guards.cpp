@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "records/console_dialogue.hpp"
 #include "records/records.hpp"
 #include "records/standard_streams.hpp"
+#include "tests/common/child_process.hpp"
 #include "tests/common/files.hpp"
 #include "tests/common/scratch.hpp"
 #include "tests/common/scripted_console.hpp"
@@ -46,17 +46,16 @@ fs::path full_disk_link(const std::string& name) {
 }
 
 // Runs `body` in a child process, so that what it changes in the process (a
-// resource limit above all) stays there, and returns the text it gave back.
+// resource limit, the standard streams) stays there, and returns the text it
+// gave back.
 std::string in_child(const std::function<std::string()>& body) {
   int channel[2];
   if (::pipe(channel) != 0) return "no pipe";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const pid_t pid = testing::fork_child(fs::current_path(), {}, [] { return true; }, [&] {
     ::close(channel[0]);
     const std::string text = body();
-    const bool sent = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::_exit(sent ? 0 : 1);
-  }
+    return ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+  });
   ::close(channel[1]);
   std::string text;
   char buffer[4096];
@@ -67,16 +66,6 @@ std::string in_child(const std::function<std::string()>& body) {
     return "the child failed: " + text;
   }
   return text;
-}
-
-// Lowers the file-size limit of this process to `bytes`; a write beyond it
-// then fails with its reason (guard_standard_streams).
-void limit_file_size(rlim_t bytes) {
-  guard_standard_streams();
-  rlimit limit{};
-  ::getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = bytes;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 TEST(FileGuards, AFileHeldOpenOnAUnitIsNeverOpenedOnAnother) {
@@ -226,7 +215,8 @@ TEST(FileGuards, ASaveCutShortSaysWhatBecameOfItsFile) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name.string());
     const std::string said = in_child([&] {
-      limit_file_size(5000);
+      guard_standard_streams();  // a write past the limit fails with its reason
+    testing::limit_file_size(5000);
       ScriptedConsole c;
       c.io.open(18, k.name.string(), {.save = true});
       for (int i = 0; i < 200; ++i) c.io.write(18, line_layout(), {std::string(60, '7')});
@@ -248,7 +238,8 @@ TEST(FileGuards, ASaveCutShortSaysWhatBecameOfItsFile) {
 TEST(FileGuards, AFileARunEndsOnHoldsWholeRecords) {
   const fs::path report = test_scratch_file("cut_Gralvo");
   const std::string said = in_child([&] {
-    limit_file_size(1000);
+    guard_standard_streams();
+    testing::limit_file_size(1000);
     ScriptedConsole c;
     c.io.open(16, report.string(), {});
     const RunEnd e = c.expect_stop([&] {
@@ -270,25 +261,22 @@ TEST(FileGuards, AFileARunEndsOnHoldsWholeRecords) {
 // would otherwise take the stream's number and receive console text.
 TEST(FileGuards, ClosedStandardStreamsAreReopenedBeforeAnyFile) {
   const fs::path file = test_scratch_file("after_closed_streams");
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const std::string said = in_child([&]() -> std::string {
     ::close(STDIN_FILENO);
     ::close(STDOUT_FILENO);
     ::close(STDERR_FILENO);
     guard_standard_streams();
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd <= STDERR_FILENO) _exit(1);
+    if (fd <= STDERR_FILENO) return "the file took a standard stream's number";
     // The console goes to /dev/null, not into the file.
-    if (::write(STDOUT_FILENO, "console\n", 8) != 8 || ::write(STDERR_FILENO, "error\n", 6) != 6) _exit(2);
+    if (::write(STDOUT_FILENO, "console\n", 8) != 8 || ::write(STDERR_FILENO, "error\n", 6) != 6) {
+      return "the console cannot be written";
+    }
     char byte = 0;
-    if (::read(STDIN_FILENO, &byte, 1) != 0) _exit(3);  // the end of input at once
-    _exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (::read(STDIN_FILENO, &byte, 1) != 0) return "standard input is not at its end";
+    return "";
+  });
+  EXPECT_EQ(said, "");
   EXPECT_EQ(file_text(file), "");
 }
 
