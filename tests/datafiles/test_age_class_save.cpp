@@ -14,6 +14,7 @@
 #include "tests/common/scripted_console.hpp"
 #include "datafiles/age_class_save.hpp"
 #include "tests/common/files.hpp"
+#include "tests/common/index_lines.hpp"
 #include "tests/common/scratch.hpp"
 
 namespace gralvo {
@@ -22,6 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScriptedConsole;
 using testing::fmt;
+using testing::index_fillers;
+using testing::index_line;
+using testing::index_slot;
 using testing::line;
 
 // Two classes: ages 1-10 and 11-20. Class 2's points past its own counts hold
@@ -79,7 +83,7 @@ std::string row(std::vector<std::pair<int, double>> groups) {
 
 const std::string kHeader = " YEAR   1-  10  YEAR  11-  20  YEAR\n";
 
-std::string menu(bool normalized, bool rule = true) {
+std::string save_menu(bool normalized, bool rule = true) {
   std::string s = rule ? "\n" + line("____________________________________________") : "";
   s += "\n" + line("************* SAVE Data Options ************") +
        line("Age Class Clouds                 - Column [1]") +
@@ -96,15 +100,12 @@ std::string menu(bool normalized, bool rule = true) {
 
 const std::string kContinue = "\n" + std::string(13, ' ') + "Hit RETURN to continue : ";
 
-std::string index_line(const std::string& name, int year, const std::string& slots) {
-  return name + fmt("%4d", year) + slots + "\n";
-}
+// A line's ten slots: `fillers_before` empty ones, the values with count 1,
+// empty ones to the end.
 std::string slots(int fillers_before, std::vector<int> values) {
-  std::string s;
-  for (int i = 0; i < fillers_before; ++i) s += "9990  0";
-  for (int v : values) s += fmt("%4d  1", v);
-  for (int i = fillers_before + static_cast<int>(values.size()); i < 10; ++i) s += "9990  0";
-  return s;
+  std::string s = index_fillers(fillers_before);
+  for (int v : values) s += index_slot(v, 1);
+  return s + index_fillers(10 - fillers_before - static_cast<int>(values.size()));
 }
 
 TEST(AgeClassSave, SixSavesByteForByte) {
@@ -142,13 +143,14 @@ TEST(AgeClassSave, SixSavesByteForByte) {
 
   const std::string ask = "Enter file name for OPEN on UNIT 18: ";
   const std::string expected =
-      menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + kContinue + menu(true) + ask + "\n" +
-      line("Compressed Age Class Splines <COL. FORMAT> saved to file.") + kContinue + menu(true) + ask +
+      save_menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + kContinue + save_menu(true) + ask +
+      "\n" +
+      line("Compressed Age Class Splines <COL. FORMAT> saved to file.") + kContinue + save_menu(true) + ask +
       " CLD  1  1901     3 0.600  18\n CLD  2  1904     2 3.000  18\n" + "\n" +
-      line("Compressed Age Class Splines <INDX FORMAT> saved to file.") + kContinue + menu(true) + ask + "\n" +
-      line("Spline Statistics saved to file.") + kContinue + menu(true) + ask +
-      line("Normailzed Age Class Splines <COL.FORMAT> saved to file.") + kContinue + menu(true) + ask + "\n" +
-      line("Normailzed Age Class Splines <INDEX FORMAT> saved to file.") + kContinue + menu(true);
+      line("Compressed Age Class Splines <INDX FORMAT> saved to file.") + kContinue + save_menu(true) + ask + "\n" +
+      line("Spline Statistics saved to file.") + kContinue + save_menu(true) + ask +
+      line("Normailzed Age Class Splines <COL.FORMAT> saved to file.") + kContinue + save_menu(true) + ask + "\n" +
+      line("Normailzed Age Class Splines <INDEX FORMAT> saved to file.") + kContinue + save_menu(true);
   EXPECT_EQ(console.out(), expected);
 }
 
@@ -160,15 +162,15 @@ TEST(AgeClassSave, MenuAnswersBeforeNormalisation) {
   const std::string notice = "\n" + line("Before you may select this option you must first") +
                              line("Normalize your cloud spline fits.  ") + "\n" +
                              line("Enter [R] to RETURN to the main menue.") + line("Hit any other key to save data.");
-  EXPECT_EQ(console.out(), menu(false) + "\n" + line("You must enter a [1]-[4] or [7 to RETURN to Main Menu] ") +
-                               kContinue + menu(false) + notice + menu(false) + notice);
+  EXPECT_EQ(console.out(), save_menu(false) + "\n" + line("You must enter a [1]-[4] or [7 to RETURN to Main Menu] ") +
+                               kContinue + save_menu(false) + notice + save_menu(false) + notice);
 
   // Once normalised the message names [1]-[6]; a letter ends the run.
   ScriptedConsole normalised("8\n\nx\n");
   normalised.expect_stop([&] { gralvowrt2(normalised.io, Release::gralvo25w, f.rdata, f.table, true); });
-  EXPECT_EQ(normalised.out(), menu(true) + "\n" +
+  EXPECT_EQ(normalised.out(), save_menu(true) + "\n" +
                                   line("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + kContinue +
-                                  menu(true));
+                                  save_menu(true));
 }
 
 TEST(AgeClassSave, EarlierReleaseUnitAndMenu) {
@@ -179,10 +181,10 @@ TEST(AgeClassSave, EarlierReleaseUnitAndMenu) {
   gralvowrt2(console.io, Release::gralvo24, f.rdata, f.table, true);
   const std::string ask = "Enter file name for OPEN on UNIT 37: ";
   EXPECT_EQ(console.out(),
-            menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + menu(true, false) + "\n" +
-                line("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + menu(true, false) + ask + "\n" +
-                line("Spline Statistics saved to file.") + menu(true) + ask + "\n" +
-                line("Compressed Age Class Splines <INDX FORMAT> saved to file.") + menu(true, false));
+            save_menu(true) + ask + "\n" + line("Raw Age Class Clouds saved to file.") + save_menu(true, false) + "\n" +
+                line("You must enter a [1]-[6] or [7 to RETURN to Main Menu] ") + save_menu(true, false) + ask + "\n" +
+                line("Spline Statistics saved to file.") + save_menu(true) + ask + "\n" +
+                line("Compressed Age Class Splines <INDX FORMAT> saved to file.") + save_menu(true, false));
   EXPECT_EQ(testing::file_text(clouds).substr(0, 30), " Raw Age Class Clouds  ------\n");
 }
 

@@ -13,6 +13,7 @@
 #include "tests/common/scripted_console.hpp"
 #include "datafiles/series_by_mode.hpp"
 #include "tests/common/files.hpp"
+#include "tests/common/index_lines.hpp"
 #include "tests/common/scratch.hpp"
 
 namespace gralvo {
@@ -20,26 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScriptedConsole;
+using testing::index_fillers;
+using testing::index_slot;
 
 constexpr int kUnit = 18;
-
-// One slot of an index line: the value in four columns, the count in three.
-std::string slot(int value, int count) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%4d%3d", value, count);
-  return text;
-}
-std::string filler() { return slot(9990, 0); }
-std::string fillers(int k) {
-  std::string s;
-  for (int i = 0; i < k; ++i) s += filler();
-  return s;
-}
-std::string year4(int year) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%4d", year);
-  return text;
-}
 
 struct Written {
   std::string file;
@@ -67,7 +52,8 @@ std::vector<float> halves(int n) {
   return v;
 }
 
-std::string index_line(int year, const std::string& slots) { return "CLD  1" + year4(year) + slots + "\n"; }
+// A line of the class the tests save, "CLD  1".
+std::string class_line(int year, const std::string& slots) { return testing::index_line("CLD  1", year, slots); }
 
 TEST(SeriesByMode, IndexLayoutDecades) {
   struct Case {
@@ -76,22 +62,23 @@ TEST(SeriesByMode, IndexLayoutDecades) {
     int n;
     std::string expected;
   };
-  const std::string twelve_first = fillers(7) + slot(500, 1) + slot(1000, 1) + slot(1500, 1);
+  const std::string twelve_first = index_fillers(7) + index_slot(500, 1) + index_slot(1000, 1) + index_slot(1500, 1);
   std::string twelve_second;
-  for (int v = 2000; v <= 6000; v += 500) twelve_second += slot(v, 1);
+  for (int v = 2000; v <= 6000; v += 500) twelve_second += index_slot(v, 1);
   std::string seven;
-  for (int v = 500; v <= 3500; v += 500) seven += slot(v, 1);
+  for (int v = 500; v <= 3500; v += 500) seven += index_slot(v, 1);
   const Case cases[] = {
       {"12 values from a year ending in 7", 1987, 12,
-       index_line(1987, twelve_first) + index_line(1990, twelve_second + filler())},
+       class_line(1987, twelve_first) + class_line(1990, twelve_second + index_fillers(1))},
       {"7 values from a year ending in 3 fill their line: a filler line follows", 1983, 7,
-       index_line(1983, fillers(3) + seven) + index_line(1990, fillers(10))},
-      {"one value", 1995, 1, index_line(1995, fillers(5) + slot(500, 1) + fillers(4))},
-      {"one value in slot 10", 1999, 1, index_line(1999, fillers(9) + slot(500, 1)) + index_line(2000, fillers(10))},
-      {"a year on a decade", 1990, 2, index_line(1990, slot(500, 1) + slot(1000, 1) + fillers(8))},
+       class_line(1983, index_fillers(3) + seven) + class_line(1990, index_fillers(10))},
+      {"one value", 1995, 1, class_line(1995, index_fillers(5) + index_slot(500, 1) + index_fillers(4))},
+      {"one value in slot 10", 1999, 1,
+       class_line(1999, index_fillers(9) + index_slot(500, 1)) + class_line(2000, index_fillers(10))},
+      {"a year on a decade", 1990, 2, class_line(1990, index_slot(500, 1) + index_slot(1000, 1) + index_fillers(8))},
       {"a year before 0", -3, 4,
-       index_line(-3, fillers(7) + slot(500, 1) + slot(1000, 1) + slot(1500, 1)) +
-           index_line(0, slot(2000, 1) + fillers(9))},
+       class_line(-3, index_fillers(7) + index_slot(500, 1) + index_slot(1000, 1) + index_slot(1500, 1)) +
+           class_line(0, index_slot(2000, 1) + index_fillers(9))},
       {"no values", 1900, 0, ""},
   };
   for (const Case& c : cases) {
@@ -105,20 +92,21 @@ TEST(SeriesByMode, IndexLayoutDecades) {
 TEST(SeriesByMode, IndexScaleAndCounts) {
   // 9.98949 stays unscaled; 10 is scaled by 0.1 with a message.
   Written w = write_series("iw", "CLD  1", 1900, {1.0f, 9.98949f});
-  EXPECT_EQ(w.file, index_line(1900, slot(1000, 1) + slot(9989, 1) + fillers(8)));
+  EXPECT_EQ(w.file, class_line(1900, index_slot(1000, 1) + index_slot(9989, 1) + index_fillers(8)));
   EXPECT_EQ(w.console, "");
 
   w = write_series("iw", "CLD  1", 1900, {1.0f, 10.0f, -0.25f});
-  EXPECT_EQ(w.file, index_line(1900, slot(100, 1) + slot(1000, 1) + slot(-25, 1) + fillers(7)));
+  EXPECT_EQ(w.file, class_line(1900, index_slot(100, 1) + index_slot(1000, 1) + index_slot(-25, 1) + index_fillers(7)));
   EXPECT_EQ(w.console, ">> sbr trrw: series   CLD  1 max value      10.000 multiplied by  0.100000\n");
 
   // A value below -0.9995 while the factor is 1 is too wide for its field.
   w = write_series("iw", "NOR  2", 1900, {-1.5f});
-  EXPECT_EQ(w.file, "NOR  21900****  1" + fillers(9) + "\n");
+  EXPECT_EQ(w.file, "NOR  21900****  1" + index_fillers(9) + "\n");
 
   // The caller's counts when the first is above 0; a long name is cut to six.
   w = write_series("iw", "LONGNAME", 1901, {1.0f, 2.0f}, {5, 12});
-  EXPECT_EQ(w.file, "LONGNA1901" + filler() + slot(1000, 5) + slot(2000, 12) + fillers(7) + "\n");
+  EXPECT_EQ(w.file,
+            "LONGNA1901" + index_fillers(1) + index_slot(1000, 5) + index_slot(2000, 12) + index_fillers(7) + "\n");
 }
 
 TEST(SeriesByMode, DecadeLayoutInThousandths) {

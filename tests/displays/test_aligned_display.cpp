@@ -18,7 +18,7 @@ namespace {
 
 using namespace gralvo::testing;
 
-std::string menu(bool rcs) {
+std::string plot_menu(bool rcs) {
   return "\n\n" + line("************ PLOT Options Menu *************") +
          line(" REPLOT             [0]   Major Ticks X  [8] ") +
          line(" Background color   [1]   Minor Ticks X  [9]") +
@@ -98,7 +98,7 @@ TEST_F(AlignedDisplay, EveryMenuCodeByCalendarYear) {
       "100\n3\n"       // read as 10
       "\n"             // empty: 0, redraw
       "-1\n";
-  const std::string m = menu(false);
+  const std::string m = plot_menu(false);
   const std::string expected =
       m + m + kBackgroundPrompt + m + kColourList + ask("Select new FRAME color [0-15] : ") + m + kColourList +
       "\n" + ask("Select new LINE color: [0-15] : ") + m + kColourList + "\n" +
@@ -123,7 +123,7 @@ TEST_F(AlignedDisplay, EveryMenuCodeByCalendarYear) {
 }
 
 TEST_F(AlignedDisplay, CambialAgeAxis) {
-  const std::string m = menu(false);
+  const std::string m = plot_menu(false);
   EXPECT_EQ(run(Release::gralvo25c, 1, 1, "8\n1\n14\n1\n-1\n"),
             m + change("X axis major tics", "   50.") + m + change("X axis MAX value", " 210.000") + m);
   EXPECT_EQ(x_[0], 1.0f);
@@ -132,7 +132,7 @@ TEST_F(AlignedDisplay, CambialAgeAxis) {
 }
 
 TEST_F(AlignedDisplay, RcsIndicesStartBelowTheSmallestValue) {
-  const std::string m = menu(false);
+  const std::string m = plot_menu(false);
   EXPECT_EQ(run(Release::gralvo25w, 3, 1, "17\n0\n-5\n"), m + change("Y axis MIN value", "   0.400") + m);
 }
 
@@ -144,13 +144,13 @@ TEST_F(AlignedDisplay, RegionalCurveColour) {
                                 line("___________________________________________________________") + "\n";
   const std::string prompt = ask("Select new RCS LINE color: [0-15] : ");
   const std::string range = "\n" + line("You must enter a value between 0 and 15") + "\n";
-  const std::string m = menu(true);
+  const std::string m = plot_menu(true);
   EXPECT_EQ(run(Release::gralvo25w, 4, 1, "5\n16\n-3\n7\n7\n\n-1\n"),
             m + rcs_table + prompt + range + prompt + range + prompt + m + not_available(" 7") + kWait + m);
 }
 
 TEST_F(AlignedDisplay, EarlierReleaseDoesNotWait) {
-  const std::string m = menu(false);
+  const std::string m = plot_menu(false);
   EXPECT_EQ(run(Release::gralvo24, 1, 2, "5\n7\n18\nx\n66\n0\n-1\n"),
             m + not_available(" 5") + m + not_available(" 7") + m + kUnknown + m + kUnknown + m + kSaveMenu + m);
 }
@@ -172,7 +172,7 @@ TEST_F(AlignedDisplay, EveryVisitStartsFromTheDefaults) {
   AlignedSeriesDisplay display(console.io, Release::gralvo25w, screen_);
   display.run(data_.store, data_.state, y_.data(), x_.data());
   display.run(data_.store, data_.state, y_.data(), x_.data());
-  const std::string m = menu(false);
+  const std::string m = plot_menu(false);
   EXPECT_EQ(console.out(), m + change("X axis major tics", "   50.") + m + m + change("X axis major tics", "   50.") + m);
 }
 
